@@ -81,7 +81,4 @@ inline int formSize(const Layout& layout, bool textMode) { return textMode ? lay
 // Prints every labelled field ("%.8x" for counts, "%f" for amounts), then an empty line.
 void dump(const Layout& layout, std::span<const std::uint8_t> wire, std::FILE* to);
 
-// Seconds from 2000-01-02 00:00:00 as "YY/MM/DD hh:mm:ss" (17 characters).
-std::string dateText(std::uint32_t seconds);
-
 }  // namespace istmora::records

@@ -1,8 +1,8 @@
 // One converter for every record table: answer bytes to binary and text forms.
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 
+#include "link.h"
 #include "records.h"
 
 namespace istmora::records {
@@ -116,7 +116,7 @@ class Converter {
       case Text::Digits8: std::snprintf(buf, sizeof buf, "%08d", n); break;
       case Text::Amount12: std::snprintf(buf, sizeof buf, "%12.2f", v.amount); break;
       case Text::Amount012: std::snprintf(buf, sizeof buf, "%012.2f", v.amount); break;
-      case Text::Date: return dateText(static_cast<std::uint32_t>(v.integer));
+      case Text::Date: return printerDateText(static_cast<std::uint32_t>(v.integer));
       case Text::Chars: {
         auto* end = static_cast<const std::uint8_t*>(std::memchr(v.text, 0, f.room));
         return std::string(v.text, end ? end : v.text + f.room);
@@ -159,21 +159,6 @@ void writeForm(const Layout& layout, std::span<const std::uint8_t> wire, bool te
 
 void dump(const Layout& layout, std::span<const std::uint8_t> wire, std::FILE* to) {
   Converter(layout, wire).dump(to);
-}
-
-std::string dateText(std::uint32_t seconds) {
-  using namespace std::chrono;
-  const sys_seconds epoch = sys_days{year{2000} / January / 2};
-  const sys_seconds t = epoch + std::chrono::seconds{seconds};
-  const sys_days day = floor<days>(t);
-  const year_month_day ymd{day};
-  const hh_mm_ss hms{t - day};
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%02d/%02u/%02u %02d:%02d:%02d", static_cast<int>(ymd.year()) - 2000,
-                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
-                static_cast<int>(hms.seconds().count()));
-  return buf;
 }
 
 }  // namespace istmora::records

@@ -23,6 +23,12 @@ void putBe32(Bytes& out, std::size_t at, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
 }
 
+std::uint32_t readBe32(const Bytes& in, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v = (v << 8) | in[at + i];
+  return v;
+}
+
 std::optional<Bytes> documentPayload(const char* input) {
   InputReader in(input);
   Bytes p(157, 0);
@@ -160,7 +166,7 @@ Bytes serialisationPayload(const char* input) {
   return p;
 }
 
-Bytes searchPayload(std::int32_t first, std::int32_t second, std::int32_t third, std::int32_t fourth,
+Bytes searchPayload(std::uint32_t first, std::uint32_t second, std::uint32_t third, std::uint32_t fourth,
                     std::uint8_t kind) {
   Bytes p(32, 0);
   putBe32(p, 12, third);

@@ -23,7 +23,7 @@ std::optional<Bytes> headerPayload(const char* input, int width);
 std::optional<Bytes> initialisationPayload(const char* input);
 Bytes configurationPayload(const std::uint8_t* configuration);
 Bytes serialisationPayload(const char* input);
-Bytes searchPayload(std::int32_t first, std::int32_t second, std::int32_t third, std::int32_t fourth,
+Bytes searchPayload(std::uint32_t first, std::uint32_t second, std::uint32_t third, std::uint32_t fourth,
                     std::uint8_t kind);
 // A printer file name in its fixed 8+3 form: up to 11 characters over 11 blanks.
 Bytes printerFileName(const char* name);
@@ -33,7 +33,8 @@ Bytes printerFileName(const char* name);
 // is cut to width - 1 characters and a line feed.
 std::vector<Bytes> linePayloads(std::string_view text, int width);
 
-// Integer `value`, high byte first, at `out[at]`.
+// 32-bit integers high byte first, at `at`.
 void putBe32(Bytes& out, std::size_t at, std::uint32_t value);
+std::uint32_t readBe32(const Bytes& in, std::size_t at);
 
 }  // namespace istmora::records

@@ -219,9 +219,3 @@ TEST(InitialisationRecord, BothFormsTakeTheTailBytes) {
   EXPECT_EQ(textAt(t, 154, 4), "RUC ");
   EXPECT_EQ(textAt(t, 175, 10), "0701020399");
 }
-
-TEST(DateText, CountsFromTheSecondOfJanuary2000) {
-  EXPECT_EQ(dateText(0), "00/01/02 00:00:00");
-  EXPECT_EQ(dateText(3601), "00/01/02 01:00:01");
-  EXPECT_EQ(dateText(59 * 86400), "00/03/01 00:00:00");  // 2000 is a leap year
-}

@@ -1,0 +1,78 @@
+// The printer's file store: create, write, close, download, delete, list,
+// and the maintenance commands on the store and the fiscal image.
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "istmora.h"
+#include "records_files.h"
+#include "records_operation.h"
+#include "records_payloads.h"
+
+using namespace istmora;
+using namespace istmora::records;
+
+namespace {
+
+constexpr std::size_t kDirectoryEntries = 16;
+constexpr std::size_t kDirectoryEntrySize = 32;
+constexpr std::size_t kEntryNameSize = 11;
+
+// The 8+3 name of each directory entry on a line of its own, bytes as sent.
+int writeFileList(const Answer& answer) {
+  const int fd = createLocalFile("fileList");
+  if (fd < 0) return kLinkReceptionFailed;
+  Bytes list;
+  for (std::size_t k = 0; k < kDirectoryEntries; ++k) {
+    const auto entry = answer.bytes.begin() + k * kDirectoryEntrySize;
+    list.insert(list.end(), entry, entry + kEntryNameSize);
+    list.push_back('\n');
+  }
+  const bool written = ::write(fd, list.data(), list.size()) == static_cast<ssize_t>(list.size());
+  ::close(fd);
+  return written ? kLinkOk : kLinkReceptionFailed;
+}
+
+}  // namespace
+
+extern "C" {
+
+int WCreateFile(const char* name) { return transactionCommand(13, printerFileName(name)); }
+
+int WWriteFile(const char* data, int length) {
+  const std::size_t sent = data ? static_cast<std::uint8_t>(length) : 0;  // at most 255 bytes a call
+  return transactionCommand(14, Bytes(data, data + sent));
+}
+
+int WCloseFile(void) { return transactionCommand(15, {}); }
+
+int WDownFile(const char* name, const char* localFileName) {
+  if (!name || !*name) {
+    std::fprintf(stderr, "Error: Archivo a descargar nulo\n");
+    return kLinkReceptionFailed;
+  }
+  return downloadPrinterFile(printerFileName(name), localFileName);
+}
+
+int WDeleteFile(const char* name) {
+  Bytes payload = printerFileName(name);
+  payload.resize(payload.size() + 4, 0);
+  Answer answer;
+  return commandTransaction(5, payload, answer, 100);
+}
+
+int WListarArchivos(void) {
+  Answer answer;
+  const int linkCode = commandTransaction(2, {}, answer, kDirectoryEntries * kDirectoryEntrySize);
+  return linkCode == kLinkOk ? writeFileList(answer) : linkCode;
+}
+
+int IfFormatSD(void) { return transactionCommand(19, {}); }
+
+int IfReset(void) { return transactionCommand(20, {}); }
+
+int IFCreateImageFiscal(void) { return transactionCommand(17, {}); }
+
+int IFWriteImageFiscal(void) { return transactionCommand(18, {}); }
+
+}  // extern "C"
