@@ -1,0 +1,70 @@
+#include "receiver.h"
+
+namespace istmora {
+
+void FrameReceiver::reset() {
+    state_ = State::Start;
+    stored_ = 0;
+    dataLeft_ = 0;
+}
+
+FrameReceiver::Step FrameReceiver::feed(std::uint8_t byte) {
+    switch (state_) {
+    case State::Start:
+        if (byte != kFrameStart) return Step::Ignored;
+        reset();
+        store(byte);
+        state_ = State::LengthHigh;
+        return Step::Started;
+    case State::LengthHigh:
+        store(byte);
+        state_ = State::LengthLow;
+        return Step::Accepted;
+    case State::LengthLow: {
+        store(byte);
+        const std::size_t length = readBigEndian16(&buffer_[1]);
+        if (length > kMaxFrameLength || length < kFrameOverhead) {
+            reset();
+            return Step::Abandoned;
+        }
+        dataLeft_ = length - kFrameOverhead;
+        state_ = State::Flags;
+        return Step::Accepted;
+    }
+    case State::Flags:
+        store(byte);
+        state_ = State::SequenceHigh;
+        return Step::Accepted;
+    case State::SequenceHigh:
+        store(byte);
+        state_ = State::SequenceLow;
+        return Step::Accepted;
+    case State::SequenceLow:
+        store(byte);
+        state_ = dataLeft_ > 0 ? State::Data : State::CheckHigh;
+        return Step::Accepted;
+    case State::Data:
+        store(byte);
+        if (--dataLeft_ == 0) state_ = State::CheckHigh;
+        return Step::Accepted;
+    case State::CheckHigh:
+        store(byte);
+        state_ = State::CheckLow;
+        return Step::Accepted;
+    case State::CheckLow:
+        store(byte);
+        state_ = State::End;
+        return Step::Accepted;
+    case State::End:
+        if (byte != kFrameEnd) {
+            reset();
+            return Step::Abandoned;
+        }
+        store(byte);
+        state_ = State::Start;
+        return Step::Complete;
+    }
+    return Step::Ignored;
+}
+
+}  // namespace istmora
