@@ -1,0 +1,6 @@
+#include "Globals.h"
+
+QString gPuerto;
+QString gRutaSistema;
+QString gEstilo;
+QString gRutaTemporal;

@@ -1,0 +1,30 @@
+#include "PrinterCatalogue.h"
+
+const QVector<PrinterModel>& printerCatalogue()
+{
+    static const QVector<PrinterModel> models = {
+        {1, "BIXOLON SRP 350", PrinterFamily::Hka},
+        {2, "DASCOM TALLY 1125", PrinterFamily::Hka},
+        {3, "STAR TSP650", PrinterFamily::Hka},
+        {4, "STAR HSP-7000", PrinterFamily::Hka},
+        {5, "OKI ML-1120FP", PrinterFamily::Spooler},
+        {6, "OKI 407 II FP", PrinterFamily::Spooler},
+        {7, "OKI PH640 FP", PrinterFamily::Spooler},
+        {8, "OKI ML-420-FP", PrinterFamily::Spooler},
+        {9, "OKI ML-640", PrinterFamily::Spooler},
+        {10, "CITIZEN GSX-190II", PrinterFamily::Spooler},
+        {11, "CITIZEN CD-S501", PrinterFamily::Spooler},
+        {12, "OKI ML 620", PrinterFamily::Spooler},
+        {13, "SEWOO LTK200", PrinterFamily::Spooler},
+        {14, "BEMATECH MP-4000 TH FI", PrinterFamily::Bematech},
+    };
+    return models;
+}
+
+PrinterFamily printerFamily(int idImpresora)
+{
+    for (const PrinterModel& m : printerCatalogue())
+        if (m.id == idImpresora)
+            return m.family;
+    return PrinterFamily::None;
+}

@@ -1,0 +1,97 @@
+// The rules the shared master tables apply to every window that edits them.
+#include "TdmGeneral.h"
+
+#include "Notifier.h"
+#include "PasswordHash.h"
+#include "Settings.h"
+
+namespace {
+void refuseSilently(Dataset&) { throw EAbort(); }
+
+bool isPrimaryKeyConflict(const Dataset& d, const DbError& e)
+{
+    return e.constraint() == "PK_" + d.info().table;
+}
+}
+
+void TdmGeneral::installRecordRules()
+{
+    installEmpresaRules();
+    tbPago->beforeInsert = refuseSilently;
+    tbArancel->beforeDelete = refuseSilently;
+    for (Dataset* table : {tbFormaPago, tbClasificacionCliente, tbArancel, tbCliente, tbAgrupador, tbVendedor,
+                           tbProducto})
+        installNewKeyRule(table);
+
+    tbSubAgrupador->onNewRecord = [this](Dataset& d) {
+        d.setValue("IDSUBAGRUPADOR",
+                   DbPrincipal.scalar("Select Max(idSubAgrupador) Maximo From SubAgrupador").toLongLong() + 1);
+        d.setValue("IDAGRUPADOR", tbAgrupador->value("IDAGRUPADOR"));
+    };
+    tbSubAgrupador->onKeyConflict = [this](Dataset& d, const DbError& e) {
+        if (!isPrimaryKeyConflict(d, e))
+            return false;
+        d.setValue("IDSUBAGRUPADOR",
+                   DbPrincipal.scalar("Select Max(idSubAgrupador) Maximo From SubAgrupador").toLongLong() + 1);
+        return true;
+    };
+}
+
+void TdmGeneral::installNewKeyRule(Dataset* table)
+{
+    const QString keyColumn = "ID" + table->stem().toUpper();
+    table->onNewRecord = [this, keyColumn](Dataset& d) {
+        d.setValue(keyColumn, nextMasterKey(d.stem()));
+        const QString stem = d.stem();
+        if (stem == "Arancel")
+            throw EAbort();
+        if (stem == "Vendedor")
+            d.setValue("COMISION", 0);
+        if (stem == "Producto") {
+            d.setValue("IDAGRUPADOR", 0);
+            d.setValue("IDSUBAGRUPADOR", 0);
+            d.setValue("PRECIO", 0);
+            d.setValue("COSTO", 0);
+            d.setValue("FLAGPRODUCTO", 1);
+            d.setValue("IDARANCEL", 2);
+        }
+    };
+    // Two desks that read the same maximum: the second insert takes the next free key.
+    table->onKeyConflict = [this, keyColumn](Dataset& d, const DbError& e) {
+        if (!isPrimaryKeyConflict(d, e))
+            return false;
+        d.setValue(keyColumn, nextMasterKey(d.stem()));
+        return true;
+    };
+}
+
+void TdmGeneral::installEmpresaRules()
+{
+    tbEmpresa->beforeInsert = refuseSilently;
+    tbEmpresa->beforeDelete = refuseSilently;
+    tbEmpresa->afterEdit = [](Dataset& d) { d.setValue("CLAVEACCESO2", QVariant()); };
+    tbEmpresa->beforePost = [](Dataset& d) {
+        const QString stored = d.oldValue("CLAVEACCESO").toString();
+        const QString typed = d.text("CLAVEACCESO2");
+        if (!secretMatches(typed, stored)) {
+            notifier().message("ERROR: Clave invalida", Notifier::Kind::Error);
+            throw EAbort();
+        }
+        // A new password typed into CLAVEACCESO, or an old clear one, is kept only as a hash.
+        const QString now = d.text("CLAVEACCESO");
+        if (!now.isEmpty() && !isSecretHash(now))
+            d.setValue("CLAVEACCESO", hashSecret(now));
+        d.setValue("CLAVEACCESO2", QVariant());
+    };
+    tbEmpresa->setFieldChangeHandler("FLAGTRESDECIMALES", [this](Dataset& d) {
+        if (flagGuard_)
+            return;
+        const std::optional<QString> code =
+            notifier().input("Codigo de servicio", "Ingrese el codigo de servicio para cambiar los decimales", {}, true);
+        if (code && secretMatches(*code, settings().serviceCodeHash()))
+            return;
+        flagGuard_ = true;
+        d.setValue("FLAGTRESDECIMALES", d.integer("FLAGTRESDECIMALES") == 1 ? 0 : 1);
+        flagGuard_ = false;
+    });
+}

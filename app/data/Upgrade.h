@@ -1,0 +1,22 @@
+#pragma once
+// Bringing a database to the current schema, and creating a new installation's database.
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+struct UpgradeReport {
+    QList<int> applied;   // steps that changed something
+    QList<int> present;   // steps whose change was already there (their failure is ignored)
+};
+
+// Runs the upgrade steps in order; every failure is ignored, as an older database
+// simply lacks what a step adds and a current one already has it.
+UpgradeReport CorrerScripts(const Database& db);
+// Makes the NUMERIC(18,3) line quantity hold; throws AppError when the server refuses.
+void ensureQuantityDomain(const Database& db);
+// A new file gets the base tables, then the upgrade steps, then the seed rows.
+// Returns an error text, empty on success.
+QString createInstallationDatabase(const QString& path, const QString& password);
+// The base tables without any upgrade, as an older installation had them (tests and tools).
+void createBaseTables(const Database& db);

@@ -1,0 +1,78 @@
+// The TarnelKAV program: start-up, then the main window.
+#include "Globals.h"
+#include "Notifier.h"
+#include "PasswordHash.h"
+#include "Settings.h"
+#include "TdmGeneral.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QTextStream>
+
+namespace {
+int upgradeDatabase()
+{
+    TdmGeneral dm;
+    try {
+        const StartupReport report = dm.start();
+        QTextStream out(stdout);
+        for (const QString& line : report.lines)
+            out << line << '\n';
+        return 0;
+    } catch (const StartupError& e) {
+        QTextStream(stderr) << e.message() << '\n';
+        return 1;
+    }
+}
+
+int setServiceCode(const QString& code)
+{
+    if (code.isEmpty()) {
+        QTextStream(stderr) << "El codigo de servicio no puede estar vacio.\n";
+        return 2;
+    }
+    settings().setText("installation/ServiceCodeHash", hashSecret(code));
+    QTextStream(stdout) << "Codigo de servicio guardado en " << settings().filePath() << '\n';
+    return 0;
+}
+}
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("tarnelkav");
+    QApplication::setApplicationVersion(kVersion);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription("TarnelKAV: documentos fiscales en impresora fiscal.");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    QCommandLineOption upgrade("upgrade-database",
+                               "Ejecuta el inicio hasta abrir las tablas compartidas, informa lo hecho y termina.");
+    QCommandLineOption serviceCode("set-service-code", "Guarda (cifrado) el codigo de servicio de los tres decimales.",
+                                   "codigo");
+    parser.addOption(upgrade);
+    parser.addOption(serviceCode);
+    parser.process(app);
+
+    if (parser.isSet(serviceCode))
+        return setServiceCode(parser.value(serviceCode));
+    if (parser.isSet(upgrade))
+        return upgradeDatabase();
+
+    TdmGeneral dm;
+    try {
+        dm.start();
+    } catch (const StartupError& e) {
+        QMessageBox::critical(nullptr, "TarnelKAV", e.message());
+        return 1;
+    }
+    QMainWindow window;
+    window.setWindowTitle(QString("TarnelKAV %1 - %2").arg(kVersion, dm.tbEmpresa->text("RAZONSOCIAL")));
+    window.setCentralWidget(new QLabel("TarnelKAV"));
+    window.showMaximized();
+    return app.exec();
+}
