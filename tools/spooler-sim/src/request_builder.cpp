@@ -19,11 +19,6 @@ ReprintRequest readReprint(const RequestRecord& record) {
   return reprint;
 }
 
-[[noreturn]] void outOfPlace(const RequestRecord& record, const char* where) {
-  throw RequestError(RefusalReason::RecordOrder, record.lineNumber,
-                     std::string(tagName(record.tag)) + where);
-}
-
 }  // namespace
 
 std::vector<Request> buildRequests(const std::vector<RequestRecord>& records) {
@@ -47,7 +42,9 @@ std::vector<Request> buildRequests(const std::vector<RequestRecord>& records) {
       case Tag::ObtenerSerial:
       case Tag::ReporteX:
       case Tag::ReporteZ: requests.emplace_back(SingleRecordRequest{record.tag}); break;
-      default: outOfPlace(record, " outside a document");
+      default:
+        throw RequestError(RefusalReason::RecordOrder, record.lineNumber,
+                           std::string(tagName(record.tag)) + " outside a document");
     }
   }
   if (openDocument) {

@@ -96,7 +96,10 @@ void writeAnswer(const std::vector<std::string>& lines) {
 int reportFailure(const std::string& family, const std::string& message) {
   std::cerr << "tarnelkav-spooler-sim: " << message << "\n";
   try {
-    appendToFile(kJournalFileName, "==== " + family + " ====\nERROR: " + message + "\n");
+    const PrinterClock now = readPrinterClock(std::nullopt);
+    appendToFile(kJournalFileName, "==== " + formatForReading(now.date) + " " +
+                                       now.timeForReading() + "  " + family + " ====\nERROR: " +
+                                       message + "\n");
   } catch (const std::exception& journalError) {
     std::cerr << "tarnelkav-spooler-sim: " << journalError.what() << "\n";
   }
