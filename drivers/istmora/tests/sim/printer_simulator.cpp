@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/inotify.h>
 #include <stdexcept>
 #include <termios.h>
 #include <unistd.h>
@@ -66,6 +67,8 @@ PrinterSimulator::PrinterSimulator() {
     tcsetattr(slave, TCSANOW, &tio);
     ::close(slave);
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    openWatch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    inotify_add_watch(openWatch_, name, IN_OPEN | IN_CLOSE);  // closes keep opens from merging
     thread_ = std::thread([this] { serve(); });
 }
 
@@ -73,6 +76,20 @@ PrinterSimulator::~PrinterSimulator() {
     stop_ = true;
     thread_.join();
     ::close(master_);
+    ::close(openWatch_);
+}
+
+int PrinterSimulator::deviceOpens() {
+    alignas(inotify_event) char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(openWatch_, buffer, sizeof buffer)) > 0) {
+        for (char* p = buffer; p < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(p);
+            if (event->mask & IN_OPEN) ++deviceOpens_;
+            p += sizeof(inotify_event) + event->len;
+        }
+    }
+    return deviceOpens_;
 }
 
 void PrinterSimulator::attachAsPort(int number) const {

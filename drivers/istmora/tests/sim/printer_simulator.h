@@ -21,6 +21,9 @@
 // sim_*.cpp file registers at start-up). A code without a handler gets
 // standardAnswer(printer()).
 //
+// The host's opens of the device are counted (inotify), so a test can see
+// a reopen.
+//
 // Faults: queueFault() lines up faults for the next command frames, one per
 // command frame received (a repetition of the frame takes the next one).
 #pragma once
@@ -110,6 +113,9 @@ public:
     PrinterState printer() const;
     void updatePrinter(const std::function<void(PrinterState&)>& change);
 
+    // How often the host has opened the device so far (reopens included).
+    int deviceOpens();
+
     std::vector<HostFrame> hostFrames() const;
     std::vector<HostCommand> commands() const;  // every command frame with a good check, repeats included
     void clearRecords();
@@ -127,6 +133,8 @@ private:
     void record(const HostFrame& frame);
 
     int master_ = -1;
+    int openWatch_ = -1;
+    int deviceOpens_ = 0;
     std::string devicePath_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> answersProbes_{true};
