@@ -1,0 +1,144 @@
+#include "VirtualHkaState.h"
+
+#include "AtomicFile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fiscal::hka {
+namespace {
+
+struct Field {
+    std::string name;
+    bool ofDocument;
+    std::function<std::int64_t(const VirtualHkaState&)> get;
+    std::function<bool(VirtualHkaState&, std::int64_t)> set;  // false: value out of range
+};
+
+Field counter(const char* name, std::int64_t VirtualHkaState::*member)
+{
+    return {name, false, [member](const VirtualHkaState& s) { return s.*member; },
+            [member](VirtualHkaState& s, std::int64_t v) {
+                s.*member = v;
+                return v >= 0;
+            }};
+}
+
+OpenDocument& documentOf(VirtualHkaState& state)
+{
+    if (!state.document)
+        state.document.emplace();
+    return *state.document;
+}
+
+template <class Get, class Set>
+Field documentField(std::string name, Get get, Set set)
+{
+    return {std::move(name), true, [get](const VirtualHkaState& s) { return static_cast<std::int64_t>(get(*s.document)); },
+            [set](VirtualHkaState& s, std::int64_t v) { return set(documentOf(s), v); }};
+}
+
+std::vector<Field> fields()
+{
+    std::vector<Field> all = {
+        counter("salesTotalCents", &VirtualHkaState::salesTotalCents),
+        counter("lastInvoice", &VirtualHkaState::lastInvoice),
+        counter("invoiceCount", &VirtualHkaState::invoiceCount),
+        counter("lastCreditNote", &VirtualHkaState::lastCreditNote),
+        counter("creditNoteCount", &VirtualHkaState::creditNoteCount),
+        counter("lastDebitNote", &VirtualHkaState::lastDebitNote),
+        counter("debitNoteCount", &VirtualHkaState::debitNoteCount),
+        counter("lastNonFiscal", &VirtualHkaState::lastNonFiscal),
+        counter("nonFiscalCount", &VirtualHkaState::nonFiscalCount),
+        counter("zCounter", &VirtualHkaState::zCounter),
+        counter("reportCounter", &VirtualHkaState::reportCounter),
+        documentField("document.kind", [](const OpenDocument& d) { return static_cast<int>(d.kind); },
+                      [](OpenDocument& d, std::int64_t v) {
+                          d.kind = static_cast<DocumentKind>(v);
+                          return v >= 1 && v <= 3;
+                      }),
+        documentField("document.phase", [](const OpenDocument& d) { return static_cast<int>(d.phase); },
+                      [](OpenDocument& d, std::int64_t v) {
+                          d.phase = static_cast<DocumentPhase>(v);
+                          return v >= 1 && v <= 3;
+                      }),
+        documentField("document.lastItemCents", [](const OpenDocument& d) { return d.lastItemCents; },
+                      [](OpenDocument& d, std::int64_t v) { return (d.lastItemCents = v) >= 0; }),
+        documentField("document.lastItemRate", [](const OpenDocument& d) { return d.lastItemRate; },
+                      [](OpenDocument& d, std::int64_t v) {
+                          d.lastItemRate = static_cast<int>(v);
+                          return v >= 0 && v <= 3;
+                      }),
+        documentField("document.lastItemDiscountable", [](const OpenDocument& d) { return d.lastItemDiscountable; },
+                      [](OpenDocument& d, std::int64_t v) {
+                          d.lastItemDiscountable = v == 1;
+                          return v == 0 || v == 1;
+                      }),
+        documentField("document.paidCents", [](const OpenDocument& d) { return d.paidCents; },
+                      [](OpenDocument& d, std::int64_t v) { return (d.paidCents = v) >= 0; }),
+        documentField("document.payments", [](const OpenDocument& d) { return d.payments; },
+                      [](OpenDocument& d, std::int64_t v) { return (d.payments = v) >= 0; }),
+    };
+    for (std::size_t rate = 0; rate < 4; ++rate) {
+        all.push_back(documentField("document.base" + std::to_string(rate),
+                                    [rate](const OpenDocument& d) { return d.taxableBase[rate]; },
+                                    [rate](OpenDocument& d, std::int64_t v) { return (d.taxableBase[rate] = v) >= 0; }));
+    }
+    return all;
+}
+
+[[noreturn]] void unreadable(const std::filesystem::path& file, const std::string& line)
+{
+    throw std::runtime_error("Archivo de estado de la impresora virtual danado: " + file.string() + " (linea \""
+                             + line + "\")");
+}
+
+}  // namespace
+
+VirtualHkaState loadState(const std::filesystem::path& file)
+{
+    VirtualHkaState state;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        if (std::filesystem::exists(file))
+            throw std::runtime_error("No se pudo leer el estado de la impresora virtual: " + file.string());
+        return state;
+    }
+    const auto all = fields();
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty())
+            continue;
+        auto equals = line.find('=');
+        std::int64_t value = 0;
+        if (equals == std::string::npos)
+            unreadable(file, line);
+        auto text = std::string_view(line).substr(equals + 1);
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size())
+            unreadable(file, line);
+        auto name = std::string_view(line).substr(0, equals);
+        auto field = std::find_if(all.begin(), all.end(), [&](const Field& f) { return f.name == name; });
+        if (field == all.end() || !field->set(state, value))
+            unreadable(file, line);
+    }
+    return state;
+}
+
+void saveState(const std::filesystem::path& file, const VirtualHkaState& state)
+{
+    std::ostringstream out;
+    for (const auto& field : fields()) {
+        if (!field.ofDocument || state.document)
+            out << field.name << '=' << field.get(state) << '\n';
+    }
+    writeFileAtomically(file, out.str());
+}
+
+}  // namespace fiscal::hka

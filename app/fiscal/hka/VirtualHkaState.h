@@ -1,0 +1,37 @@
+#pragma once
+
+#include "HkaDocument.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace fiscal::hka {
+
+// What the printer's fiscal memory keeps. The sales total and the document counts are
+// those since the last Z report; numbers and the Z and X report counters never go back.
+struct VirtualHkaState {
+    std::int64_t salesTotalCents = 0;  // invoices and debit notes, tax included
+    std::int64_t lastInvoice = 0;
+    std::int64_t invoiceCount = 0;
+    std::int64_t lastCreditNote = 0;
+    std::int64_t creditNoteCount = 0;
+    std::int64_t lastDebitNote = 0;
+    std::int64_t debitNoteCount = 0;
+    std::int64_t lastNonFiscal = 0;
+    std::int64_t nonFiscalCount = 0;
+    std::int64_t zCounter = 0;
+    std::int64_t reportCounter = 0;  // X reports
+    std::optional<OpenDocument> document;
+
+    bool operator==(const VirtualHkaState&) const = default;
+};
+
+// A missing file is a new printer. A file that cannot be read throws: starting the
+// numbering again from zero would repeat fiscal numbers.
+VirtualHkaState loadState(const std::filesystem::path& file);
+
+// Replaces the file atomically; throws std::system_error on failure.
+void saveState(const std::filesystem::path& file, const VirtualHkaState& state);
+
+}  // namespace fiscal::hka
