@@ -16,9 +16,10 @@ constexpr std::size_t kStagingCapacity = 2048;
 constexpr std::size_t kAnswerCopyCapacity = 2048;
 constexpr unsigned char kFieldSeparator = 0x1C;
 
-// The poll starts fast for printers that answer at once and backs off to a
-// millisecond, so a long wait costs the caller next to no processor time.
-constexpr std::chrono::microseconds kFirstPollPause{20};
+// The caller sleeps between polls: a quarter of a millisecond at first, for
+// printers that answer at once, backing off to one millisecond.  That keeps a
+// long wait to a few percent of one core and adds at most about 1 ms to an answer.
+constexpr std::chrono::microseconds kFirstPollPause{250};
 constexpr std::chrono::microseconds kLongestPollPause{1000};
 
 // Where the parts of one field are put together before they go to the link.
