@@ -1,0 +1,141 @@
+// What the virtual printer keeps across objects, its settings, and its injected faults.
+
+#include "BematechTestFolder.h"
+#include "VirtualBematechPrinter.h"
+
+#include <fstream>
+
+using namespace fiscal;
+using namespace fiscal::testing;
+using ::testing::HasSubstr;
+
+namespace {
+
+const ItemCall kTenUntaxed{"A", "ITEM", "FF", "0001000", "00001000", "00000000"};
+const std::vector<PaymentCall> kPaidTen{{"EFECTIVO", "00000000001000"}};
+
+class VirtualPrinterState : public BematechTestFolder {};
+
+TEST_F(VirtualPrinterState, NumbersAndDayTotalsGoOnInANewObject) {
+    {
+        VirtualBematechPrinter printer(settings());
+        ASSERT_EQ(printInvoice(printer, {kTenUntaxed}, kPaidTen), BematechCode::Ok);
+        ASSERT_EQ(printCreditNote(printer, {kTenUntaxed}, kPaidTen), BematechCode::Ok);
+        ASSERT_EQ(printer.Bematech_FI_ReduccionZ("", ""), BematechCode::Ok);
+        ASSERT_EQ(printInvoice(printer, {kTenUntaxed}, kPaidTen), BematechCode::Ok);
+    }
+    VirtualBematechPrinter printer(settings());
+    EXPECT_EQ(invoiceCounter(printer), "000002");
+    EXPECT_EQ(creditNoteCounter(printer), "000001");
+    ASSERT_EQ(printer.Bematech_FI_CopiaUltimaFactura(), BematechCode::Ok) << "the last document survives too";
+    ASSERT_EQ(printInvoice(printer, {kTenUntaxed}, kPaidTen), BematechCode::Ok);
+    ASSERT_EQ(printer.Bematech_FI_ReduccionZ("", ""), BematechCode::Ok);
+
+    const std::string tape = readText(printer.journalPath());
+    EXPECT_THAT(tape, HasSubstr("FACTURA 00000003"));
+    const std::string secondZ = tape.substr(tape.find("REDUCCION Z 0002"));
+    EXPECT_THAT(secondZ, HasSubstr(tapeLine("Facturas", "2 doc."))) << "both invoices after the first Z";
+    EXPECT_THAT(secondZ, HasSubstr(tapeLine("Gran total", "30.00")));
+}
+
+TEST_F(VirtualPrinterState, UnreadableStateIsRefusedRatherThanRestartingTheNumbers) {
+    std::filesystem::create_directories(settings().folder);
+    std::ofstream(settings().folder / VirtualBematechPrinter::kStateFile) << "format=1\nlastInvoice=12x\n";
+    try {
+        VirtualBematechPrinter printer(settings());
+        FAIL() << "a damaged state file was accepted";
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(), HasSubstr("state.txt"));
+        EXPECT_THAT(error.what(), HasSubstr("lastInvoice=12x"));
+    }
+}
+
+TEST_F(VirtualPrinterState, SettingsOutOfRangeAreRefused) {
+    const std::vector<std::pair<const char*, std::function<void(VirtualBematechSettings&)>>> badSettings{
+        {"no folder", [](auto& s) { s.folder.clear(); }},
+        {"empty serial", [](auto& s) { s.serial.clear(); }},
+        {"serial of 16", [](auto& s) { s.serial = std::string(16, 'S'); }},
+        {"rate above 100", [](auto& s) { s.aliquotaRates["1"] = 100.5; }},
+        {"negative rate", [](auto& s) { s.aliquotaRates["1"] = -1; }},
+        {"aliquota of 3", [](auto& s) { s.aliquotaRates["ABC"] = 5; }},
+    };
+    for (const auto& [what, spoil] : badSettings) {
+        SCOPED_TRACE(what);
+        VirtualBematechSettings spoilt = settings();
+        spoil(spoilt);
+        EXPECT_THROW(VirtualBematechPrinter{spoilt}, std::invalid_argument);
+    }
+}
+
+TEST_F(VirtualPrinterState, ConfiguredRatesAndSerialAreUsed) {
+    VirtualBematechSettings configured = settings();
+    configured.serial = "ZZ0000000777";
+    configured.aliquotaRates = {{"FF", 0.0}, {"1", 5.0}, {"4", 12.5}};
+    VirtualBematechPrinter printer(configured);
+
+    std::string serial;
+    ASSERT_EQ(printer.Bematech_FI_NumeroSerie(serial), BematechCode::Ok);
+    EXPECT_EQ(serial, "ZZ0000000777   ");
+    // 10.00 at 5 % and 10.00 at 12.5 %: 10.50 + 11.25.
+    EXPECT_EQ(printInvoice(printer, {{"A", "ITEM", "1", "0001000", "00001000", "00000000"},
+                                     {"B", "ITEM", "4", "0001000", "00001000", "00000000"}},
+                           {{"EFECTIVO", "00000000002174"}}),
+              BematechCode::ExecutionError);
+    ASSERT_EQ(printer.Bematech_FI_EfectuaFormaPago("EFECTIVO", "00000000000001"), BematechCode::Ok);
+    ASSERT_EQ(printer.Bematech_FI_FinalizarCierreCupon(""), BematechCode::Ok);
+    EXPECT_THAT(readText(printer.journalPath()), HasSubstr(tapeLine("TOTAL", "21.75")));
+
+    ASSERT_EQ(printer.Bematech_FI_AbreComprobanteDeVentaEx("", "CLIENTE", ""), BematechCode::Ok);
+    EXPECT_EQ(sellItems(printer, {{"C", "ITEM", "2", "0001000", "00001000", "00000000"}}),
+              BematechCode::AliquotaNotProgrammed);
+}
+
+TEST_F(VirtualPrinterState, FaultAtTheNthCallFailsThatCallOnly) {
+    VirtualBematechSettings faulty = settings();
+    faulty.failAtCall = 9;  // status, date, serial, counter, open, long description, sale, closing, payment: the payment
+    faulty.failCode = BematechCode::PrinterOffline;
+    VirtualBematechPrinter printer(faulty);
+
+    EXPECT_EQ(printInvoice(printer, {kTenUntaxed}, kPaidTen), BematechCode::PrinterOffline);
+    EXPECT_EQ(printer.Bematech_FI_FinalizarCierreCupon(""), BematechCode::ExecutionError) << "the payment was not taken";
+    ASSERT_EQ(printer.Bematech_FI_EfectuaFormaPago("EFECTIVO", "00000000001000"), BematechCode::Ok);
+    ASSERT_EQ(printer.Bematech_FI_FinalizarCierreCupon(""), BematechCode::Ok);
+    EXPECT_EQ(invoiceCounter(printer), "000001");
+    EXPECT_THAT(readText(printer.callLogPath()),
+                HasSubstr("#9 2024-03-15 10:30:00 Bematech_FI_EfectuaFormaPago(\"EFECTIVO\", \"00000000001000\") = -6\n"));
+}
+
+TEST_F(VirtualPrinterState, PrinterThatDoesNotAnswerFailsEveryCall) {
+    for (int code : {BematechCode::CommunicationError, BematechCode::PortOpenError, BematechCode::PrinterOffline}) {
+        SCOPED_TRACE(code);
+        VirtualBematechSettings silent = settings();
+        silent.noAnswer = true;
+        silent.noAnswerCode = code;
+        VirtualBematechPrinter printer(silent);
+        int ack = 0, st1 = 0, st2 = 0;
+        std::string counter;
+        EXPECT_EQ(printer.Bematech_FI_VerificaEstadoImpresora(ack, st1, st2), code);
+        EXPECT_EQ(printer.Bematech_FI_AbrePuertaSerial(), code);
+        EXPECT_EQ(printer.Bematech_FI_ContadorCuponFiscalMFD(counter), code);
+        EXPECT_EQ(printInvoice(printer, {kTenUntaxed}, kPaidTen), code);
+        EXPECT_EQ(printer.Bematech_FI_LecturaX(), code);
+    }
+    EXPECT_FALSE(std::filesystem::exists(settings().folder / VirtualBematechPrinter::kJournalFile));
+}
+
+TEST_F(VirtualPrinterState, PaperOutShowsInTheStatusAndStopsPrinting) {
+    VirtualBematechSettings noPaper = settings();
+    noPaper.paperOut = true;
+    VirtualBematechPrinter printer(noPaper);
+    int ack = 0, st1 = 0, st2 = 0;
+    ASSERT_EQ(printer.Bematech_FI_VerificaEstadoImpresora(ack, st1, st2), BematechCode::Ok);
+    EXPECT_EQ(st1 & 128, 128);
+    EXPECT_EQ(printer.Bematech_FI_AbreComprobanteDeVentaEx("", "CLIENTE", ""), BematechCode::ExecutionError);
+    EXPECT_EQ(printer.Bematech_FI_LecturaX(), BematechCode::ExecutionError);
+    EXPECT_EQ(printer.Bematech_FI_ReduccionZ("", ""), BematechCode::ExecutionError);
+    EXPECT_EQ(printer.Bematech_FI_CopiaUltimaFactura(), BematechCode::ExecutionError);
+    EXPECT_EQ(printer.Bematech_FI_AnulaCupon(), BematechCode::Ok);
+    EXPECT_EQ(invoiceCounter(printer), "000000");
+}
+
+}  // namespace
