@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "records_payloads.h"
+#include "test_p2_inputs.h"
 
 using namespace istmora::records;
 
@@ -14,12 +15,8 @@ std::uint32_t be32(const Bytes& b, size_t at) {
 }
 std::string textAt(const Bytes& b, size_t at) { return reinterpret_cast<const char*>(&b[at]); }
 
-// item code (16 bytes), description, terminator, quantity, price, classes.
 std::string itemInput(const std::string& description, const std::string& price = "00012.250") {
-  std::string s("ART-001\0\0\0\0\0\0\0\0\0", 16);
-  s += description;
-  s.push_back('\0');
-  return s + "0000003.50" + price + "12";
+  return istmora_test::itemText(description, "0000003.50", price);
 }
 
 }  // namespace
@@ -79,11 +76,7 @@ TEST(ItemPayload, ShortNumbersReadAsZeroWithoutReadingOn) {
 namespace {
 
 std::string documentInput(const std::string& first, const std::string& second, const std::string& third) {
-  std::string s = "1" + first;
-  s.push_back('\0');
-  s += second;
-  s.push_back('\0');
-  return s + "00000042" + "  00ff1A" + third;
+  return istmora_test::documentText(first, second, third);
 }
 
 }  // namespace
@@ -122,7 +115,7 @@ TEST(AmountPayloads, SubtotalDiscountAndPayment) {
   EXPECT_EQ(textAt(*discount, 5), "DESCUENTO");
   EXPECT_FALSE(discountPayload(("01.00" + std::string(41, 'T')).c_str(), 40));
 
-  const std::string payment = std::string("12EFECTIVO\0", 11) + "000000020.75";
+  const std::string payment = istmora_test::paymentText("12", "EFECTIVO", "000000020.75");
   auto pay = paymentPayload(payment.c_str(), 40);
   ASSERT_TRUE(pay);
   ASSERT_EQ(pay->size(), 48u);
