@@ -116,13 +116,13 @@ std::string cancellationLines(const Stamp& stamp)
 std::string reportLines(const Report& report, const VirtualHkaState& counters, std::int64_t number_,
                         const Stamp& stamp)
 {
+    if (report.kind != ReportKind::Other)
+        return rule('=') + report.title + " No. " + number(number_, 4) + "\n" + counterLines(counters)
+               + stampLines(stamp) + rule('=');
     auto text = rule('=') + report.title + "\n";
     if (!report.detail.empty())
         text += report.detail + "\n";
-    if (report.kind == ReportKind::Other)
-        text += "DOCUMENTO NO FISCAL No. " + number(number_, 8) + "\n";
-    else
-        text += report.title + " No. " + number(number_, 4) + "\n" + counterLines(counters);
+    text += "DOCUMENTO NO FISCAL No. " + number(number_, 8) + "\n";
     return text + stampLines(stamp) + rule('=');
 }
 

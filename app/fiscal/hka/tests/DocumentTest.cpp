@@ -90,6 +90,18 @@ TEST_F(DocumentTest, TotalsTakeEachPrefixRateAndTheLineDiscount)
     EXPECT_NE(journal().find("DESCUENTO 10.00%"), std::string::npos);
 }
 
+TEST_F(DocumentTest, RoundingAgreesWithTheTransactionWindow)
+{
+    // 50 % off 0.05: the net amount 0.025 rounds up to 0.03, so the discount is 0.02.
+    sendAll({" 000000000500001000|A| MEDIO", "p-5000"});
+    EXPECT_EQ(field(s2(), 4, 13), "0000000000003");
+    ASSERT_EQ(send("7"), 0);
+
+    // Tax on the rate's sum: 7 % of 0.14 is 0.0098 -> 0.01; item by item it would be 0.00.
+    sendAll({"!000000000700001000|A| UNO", "!000000000700001000|B| DOS"});
+    EXPECT_EQ(field(s2(), 18, 13), "0000000000001");
+}
+
 TEST_F(DocumentTest, PartialPaymentsLeaveAnAmountToPayUntilCovered)
 {
     sendAll({workedInvoice.begin(), workedInvoice.end() - 1});
@@ -146,6 +158,16 @@ TEST_F(DocumentTest, ThreeDecimalPricesWhenConfigured)
     restart(threeDecimals);
     sendAll({"!000000125000002000|A-100| TORNILLO"});  // 1.250 x 2
     EXPECT_EQ(field(s2(), 4, 13), "0000000000250");
+}
+
+TEST_F(DocumentTest, TestModeReportsTheTestStatusCodes)
+{
+    auto testMode = settings();
+    testMode.testMode = true;
+    restart(testMode);
+    EXPECT_EQ(statusCode(), 1);
+    sendAll({"!000000125000002000|A-100| TORNILLO"});
+    EXPECT_EQ(statusCode(), 2);
 }
 
 TEST_F(DocumentTest, HeaderAndCommentsBeforeTheFirstItemBelongToTheDocument)
