@@ -61,7 +61,7 @@ TEST_F(FiscalDocument, WholeDocumentGoesThroughAndMovesTheCounters) {
     ASSERT_EQ(closeDcto(out.data()), 1);
     EXPECT_EQ(out[168], 0);
     EXPECT_EQ(binaryAt<std::int32_t>(out, 124), 1);       // fiscal number
-    EXPECT_DOUBLE_EQ(binaryAt<double>(out, 216), 2.30);   // change due
+    EXPECT_DOUBLE_EQ(binaryAt<double>(out, 248), 2.30);   // change due
     EXPECT_TRUE(guardIntact(out));
 
     const Bytes opened = sent(37).at(0);
