@@ -32,6 +32,16 @@ const VirtualHkaSettings& checked(const VirtualHkaSettings& settings)
     return settings;
 }
 
+std::variant<hka::StatusRequest, hka::Refusal> statusRequestOf(const std::string& command)
+{
+    auto parsed = hka::parseHkaCommand(command);
+    if (const auto* refusal = std::get_if<hka::Refusal>(&parsed))
+        return *refusal;
+    if (const auto* request = std::get_if<hka::StatusRequest>(&std::get<hka::HkaCommand>(parsed)))
+        return *request;
+    return hka::Refusal{hka::error::InvalidCommand, "UploadStatusCmd solo lee los estados S1 y S2"};
+}
+
 }  // namespace
 
 VirtualHkaPrinter::VirtualHkaPrinter(const VirtualHkaSettings& settings)
@@ -86,7 +96,7 @@ int VirtualHkaPrinter::receive(const std::string& command)
         return refuse(command, {hka::error::FileOpen, failure.what()});
     }
     if (++commandsSinceFaults_ == faults_.failAtCommand)
-        return refuse(command, {faults_.failError, "falla provocada en el comando " + std::to_string(faults_.failAtCommand)});
+        return refuse(command, {faults_.failError, "falla provocada en el comando " + std::to_string(commandsSinceFaults_)});
     return hka::error::None;
 }
 
@@ -129,17 +139,13 @@ bool VirtualHkaPrinter::UploadStatusCmd(int& status, int& error, const std::stri
     error = receive(command);
     if (error != hka::error::None)
         return true;
-    auto parsed = hka::parseHkaCommand(command);
-    const auto* request = std::get_if<hka::StatusRequest>(std::get_if<hka::HkaCommand>(&parsed));
-    if (!request) {
-        auto refusal = std::holds_alternative<hka::Refusal>(parsed)
-                           ? std::get<hka::Refusal>(parsed)
-                           : hka::Refusal{hka::error::InvalidCommand, "UploadStatusCmd solo lee los estados S1 y S2"};
-        error = refuse(command, refusal);
+    auto request = statusRequestOf(command);
+    if (const auto* refusal = std::get_if<hka::Refusal>(&request)) {
+        error = refuse(command, *refusal);
         return true;
     }
     try {
-        hka::writeFileAtomically(answerFile, engine_.statusAnswer(request->number) + "\n");
+        hka::writeFileAtomically(answerFile, engine_.statusAnswer(std::get<hka::StatusRequest>(request).number) + "\n");
     } catch (const std::system_error& failure) {
         error = refuse(command, {hka::error::FileOpen, failure.what()});
         return true;
