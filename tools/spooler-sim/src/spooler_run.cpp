@@ -57,14 +57,13 @@ struct Outcome {
 // Either every request is carried out and the new state saved, or nothing changes and the
 // answer is the one refusal.
 Outcome handleRequest(const SpoolerConfig& config, const SimulatorSwitches& switches,
-                      const PrinterClock& clock) {
+                      const PrinterClock& clock, SimulatorState state) {
   Outcome outcome;
   try {
     const std::vector<std::string> lines = readRequestLines(config.requestFileName);
     if (config.debug) outcome.journal += rawLines("Solicitud", lines);
     const auto requests = buildRequests(parseRequestRecords(lines));
 
-    SimulatorState state = loadState(kStateFileName);
     const DocumentArchive archive(kArchiveFolderName);
     Execution execution = executeRequests(requests, state, switches, clock, archive);
     for (const PrintedDocument& printed : execution.printedDocuments) {
@@ -112,6 +111,7 @@ int runSpooler(const std::string& family) {
   try {
     const SpoolerConfig config = readSpoolerConfig(kConfigFileName);
     const SimulatorSwitches switches = readSimulatorSwitches(kSettingsFileName);
+    const SimulatorState state = loadState(kStateFileName);
     const PrinterClock clock = readPrinterClock(switches.fixedDate);
     const std::string heading = runHeading(family, config, clock);
 
@@ -119,7 +119,7 @@ int runSpooler(const std::string& family) {
       appendToFile(kJournalFileName, heading + "CAIDA SIMULADA: sin respuesta\n");
       std::abort();
     }
-    const Outcome outcome = handleRequest(config, switches, clock);
+    const Outcome outcome = handleRequest(config, switches, clock, state);
     appendToFile(kJournalFileName, heading + outcome.journal);
     std::this_thread::sleep_for(switches.hang);
     writeAnswer(outcome.answerLines);
