@@ -59,7 +59,9 @@ ItemLine readItem(const RequestRecord& record) {
   // Nine digits each keep quantity x price within 64 bits.
   item.quantityThousandths = static_cast<std::int64_t>(fields.positive(3, 9, "quantity"));
   fields.expect(4, "", "fifth item field");
-  item.priceCents = static_cast<std::int64_t>(fields.positive(5, 9, "price"));
+  // A small percentage can round a discount to nothing; that is no reason to refuse the document.
+  item.priceCents = static_cast<std::int64_t>(item.isDiscount ? fields.digits(5, 9, "price")
+                                                              : fields.positive(5, 9, "price"));
   item.taxCode = static_cast<int>(fields.digits(6, 2, "tax code"));
   return item;
 }

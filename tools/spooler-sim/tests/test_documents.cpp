@@ -46,13 +46,14 @@ TEST_F(DocumentRequestTest, DiscountsTextsAndSeveralPaymentsArePrintedInOrder) {
            "<ITEM_CF,2,TORNILLO DE ACERO,A-100     ,1000,,250,1>",
            "<TEXTO_CF,CONTINUACION, CON COMA>",
            "<ITEM_CF,0,ARANDELA,B-7       ,1500,,333,0>",
+           "<ITEM_CF,2,ARANDELA,B-7       ,1000,,0,0>",
            "<SUBTOTAL_CF,1>",
            "<PAGO_CF,1,02,,2000>",
            "<PAGO_CF,1,00,,1000>",
            "<TEXTO_CF,OBSERVACION->",
            "<CERRAR_CF>"});
-  // 2 x 12.50 - 2.50 + 1.5 x 3.33 (4.995, half up) = 27.50
-  EXPECT_EQ(answerLines().at(5), "<SUBTOTAL_CF,0,2750>");
+  // 2 x 12.50 - 2.50 + 1.5 x 3.33 (4.995, half up) - 0.00 = 27.50
+  EXPECT_EQ(answerLines().at(6), "<SUBTOTAL_CF,0,2750>");
   const std::string printed = journal();
   EXPECT_CONTAINS_ALL(printed, {"DESCUENTO TORNILLO DE ACERO", "-2.50", "CONTINUACION, CON COMA\n",
                                 "5.00", "27.50", "OBSERVACION\n", "DV: 77"});
