@@ -33,6 +33,24 @@ TEST(Crc16, MatchesTheXmodemCheckValues) {
     EXPECT_EQ(crc16(Bytes{}), 0);
 }
 
+TEST(Crc16, AgreesWithTheBitwiseDefinitionForEveryLength) {
+    const auto bitwise = [](std::span<const std::uint8_t> bytes) {
+        std::uint16_t crc = 0;
+        for (std::uint8_t b : bytes) {
+            crc ^= static_cast<std::uint16_t>(b << 8);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = static_cast<std::uint16_t>((crc & 0x8000) ? (crc << 1) ^ 0x1021 : crc << 1);
+        }
+        return crc;
+    };
+    Bytes bytes;
+    for (int n = 0; n < 40; ++n) {
+        EXPECT_EQ(crc16(bytes), bitwise(bytes)) << n;
+        bytes.push_back(static_cast<std::uint8_t>(n * 73 + 5));
+    }
+    EXPECT_EQ(crc16Update(crc16(std::span(bytes).first(13)), std::span(bytes).subspan(13)), crc16(bytes));
+}
+
 TEST(Frame, AbortCommandWithSequenceOneIsByteExact) {
     const Bytes code{38};
     EXPECT_EQ(buildFrame(kCommandFlags, 1, code), (Bytes{0xAA, 0x00, 0x08, 0x81, 0x00, 0x01, 0x26, 0xDE, 0x34, 0x55}));
