@@ -46,6 +46,11 @@ DocumentHeader readHeader(const RequestRecord& opening) {
   return header;
 }
 
+bool sumOverflows(std::int64_t total, std::int64_t amount) {
+  using Limits = std::numeric_limits<std::int64_t>;
+  return amount > 0 ? total > Limits::max() - amount : total < Limits::min() - amount;
+}
+
 ItemLine readItem(const RequestRecord& record) {
   const FieldReader fields(record);
   ItemLine item;
@@ -89,16 +94,12 @@ void DocumentBuilder::addItem(const RequestRecord& record) {
   const ItemLine item = readItem(record);
   if (item.isDiscount) {
     if (!discountableItem_) outOfOrder(record, "a discount must follow its sale item");
-    const auto& sale = std::get<ItemLine>(document_.lines[*discountableItem_]);
-    if (-item.amountCents() > sale.amountCents()) {
-      FieldReader(record).refuse("discount is larger than its sale item");
-    }
-    discountableItem_.reset();
+    discountableItem_ = false;
   } else {
     hasSale_ = true;
-    discountableItem_ = document_.lines.size();
+    discountableItem_ = true;
   }
-  if (item.amountCents() > std::numeric_limits<std::int64_t>::max() - document_.subtotalCents) {
+  if (sumOverflows(document_.subtotalCents, item.amountCents())) {
     FieldReader(record).refuse("document total is too large");
   }
   document_.subtotalCents += item.amountCents();
@@ -108,7 +109,11 @@ void DocumentBuilder::addItem(const RequestRecord& record) {
 void DocumentBuilder::addSubtotal(const RequestRecord& record) {
   if (stage_ != Stage::Items) outOfOrder(record, "second subtotal");
   if (!hasSale_) outOfOrder(record, "subtotal before any sale item");
-  FieldReader(record).expect(0, "1", "subtotal field");
+  const FieldReader fields(record);
+  fields.expect(0, "1", "subtotal field");
+  // A discount may exceed its own item by the cents that the application rounds differently,
+  // but never the whole document.
+  if (document_.subtotalCents < 0) fields.refuse("the discounts exceed the items");
   stage_ = Stage::Payments;
   document_.lines.emplace_back(SubtotalLine{});
 }

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <cstddef>
-#include <optional>
-
 #include "fiscal_document.h"
 #include "request_record.h"
 
@@ -27,5 +24,5 @@ class DocumentBuilder {
   Stage stage_ = Stage::Items;
   bool hasSale_ = false;
   bool hasPayment_ = false;
-  std::optional<std::size_t> discountableItem_;  // index of the last sale not yet discounted
+  bool discountableItem_ = false;  // the last item is a sale not yet discounted
 };

@@ -85,6 +85,22 @@ std::vector<std::string> invoiceInserting(std::size_t index, const std::string& 
   return lines;
 }
 
+TEST_F(DocumentRequestTest, DiscountMayPassItsItemByARoundingCentButNotTheDocument) {
+  // 3 x 1.004 is 3.01 to the application but 3 x 1.00 here.
+  EXPECT_EQ(request(invoiceInserting(2, "<ITEM_CF,2,TORNILLO DE ACERO,A-100     ,1000,,2501,1>"))
+                .exitCode,
+            2);
+  request({"<ABRIR_CF,0,0001,0001,CLIENTE DE PRUEBA,8-123-456,00,,,,1>",
+           "<ITEM_CF,0,CLAVO,C-1       ,3000,,100,1>",
+           "<ITEM_CF,2,CLAVO,C-1       ,1000,,301,1>",
+           "<ITEM_CF,0,TORNILLO DE ACERO,A-100     ,2000,,1250,1>",
+           "<SUBTOTAL_CF,1>",
+           "<PAGO_CF,1,00,,2499>",
+           "<CERRAR_CF>"});
+  EXPECT_EQ(answerLines().at(4), "<SUBTOTAL_CF,0,2499>");
+  EXPECT_EQ(lastAnswerFields().at(3), "00000001");
+}
+
 TEST_F(DocumentRequestTest, MalformedRequestsAreRefusedWithoutUsingANumber) {
   const std::vector<MalformedCase> cases = {
       {"no closing record", invoiceWithout(4)},
@@ -103,8 +119,6 @@ TEST_F(DocumentRequestTest, MalformedRequestsAreRefusedWithoutUsingANumber) {
       {"zero price", invoiceWith(1, "<ITEM_CF,0,TORNILLO,A-100     ,2000,,0,1>")},
       {"empty description", invoiceWith(1, "<ITEM_CF,0,  ,A-100     ,2000,,1250,1>")},
       {"discount first", invoiceInserting(1, "<ITEM_CF,2,TORNILLO,A-100     ,1000,,100,1>")},
-      {"discount larger than its item",
-       invoiceInserting(2, "<ITEM_CF,2,TORNILLO,A-100     ,1000,,2501,1>")},
       {"document kind 3",
        invoiceWith(0, "<ABRIR_CF,3,0001,0001,CLIENTE DE PRUEBA,8-123-456,00,,,,1>")},
       {"invoice with a reference",
