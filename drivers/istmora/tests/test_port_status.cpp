@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -239,6 +240,15 @@ TEST_F(PortTest, ScanWithoutPrinterLeavesTheBufferAlone) {
     wmemset(name, L'#', 11);
     EXPECT_EQ(ScanImpPort(name), 1);
     for (wchar_t c : name) EXPECT_EQ(c, L'#');
+}
+
+TEST_F(PortTest, AnswersStayInMemoryAndPlantedLinksAreNotFollowed) {
+    const auto target = folder_ / "target";
+    for (const char* name : {"Data.data", "xor.data", "BorrarArchivo.data"})
+        std::filesystem::create_symlink(target, name);
+    ASSERT_EQ(WOpenPort("COM12"), 1);
+    EXPECT_EQ(checkConec(), 1);
+    EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 TEST(Greeting, PrintsHelloAndReturnsTheDateOf3601Seconds) {

@@ -15,7 +15,7 @@ void resetLibrary() {
     link.transmitFlags = 0;
     link.scramblingByte = 0;
     link.progress = istmora::ReceptionProgress{};
-    link.timings = istmora::LinkTimings{150, 100, 1000};
+    link.timings = istmora::LinkTimings{300, 250, 2000};
     istmora::libraryState() = istmora::LibraryState{};
 }
 
