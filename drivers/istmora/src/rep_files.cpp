@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "istmora.h"
+#include "library_state.h"
 #include "records_files.h"
 #include "records_operation.h"
 #include "records_payloads.h"
@@ -33,6 +34,15 @@ int writeFileList(const Answer& answer) {
   return written ? kLinkOk : kLinkReceptionFailed;
 }
 
+// The commands that skip the port check still start with a clean link
+// detail, and a failure shows in the last status like any other.
+void startWithoutPortCheck() { libraryState().linkDetail.fill(0); }
+
+int reportLinkCode(int linkCode) {
+  if (linkCode != kLinkOk) markFailure();
+  return linkCode;
+}
+
 }  // namespace
 
 extern "C" {
@@ -47,24 +57,28 @@ int WWriteFile(const char* data, int length) {
 int WCloseFile(void) { return transactionCommand(15, {}); }
 
 int WDownFile(const char* name, const char* localFileName) {
+  startWithoutPortCheck();
   if (!name || !*name) {
     std::fprintf(stderr, "Error: Archivo a descargar nulo\n");
+    setInputError();
     return kLinkReceptionFailed;
   }
-  return downloadPrinterFile(printerFileName(name), localFileName);
+  return reportLinkCode(downloadPrinterFile(printerFileName(name), localFileName));
 }
 
 int WDeleteFile(const char* name) {
+  startWithoutPortCheck();
   Bytes payload = printerFileName(name);
   payload.resize(payload.size() + 4, 0);
   Answer answer;
-  return commandTransaction(5, payload, answer, 100);
+  return reportLinkCode(commandTransaction(5, payload, answer, 100));
 }
 
 int WListarArchivos(void) {
+  startWithoutPortCheck();
   Answer answer;
   const int linkCode = commandTransaction(2, {}, answer, kDirectoryEntries * kDirectoryEntrySize);
-  return linkCode == kLinkOk ? writeFileList(answer) : linkCode;
+  return reportLinkCode(linkCode == kLinkOk ? writeFileList(answer) : linkCode);
 }
 
 int IfFormatSD(void) { return transactionCommand(19, {}); }

@@ -65,6 +65,7 @@ TEST_F(FileStore, EmptyStoreListsSixteenEmptyNames) {
 TEST_F(FileStore, DownloadWithoutAPrinterNameIsRefused) {
     EXPECT_EQ(WDownFile(nullptr, "x"), 16);
     EXPECT_EQ(WDownFile("", "x"), 16);
+    EXPECT_TRUE(inputError());
     EXPECT_TRUE(sim_.commands().empty());
 }
 
@@ -80,6 +81,7 @@ TEST_F(FileStore, LocalFilesStayInTheCurrentFolder) {
     EXPECT_EQ(WDownFile("A.TXT", (outside / "stolen").c_str()), 16);
     EXPECT_FALSE(std::filesystem::exists(outside / "stolen"));
     EXPECT_TRUE(sent(1).empty());
+    EXPECT_EQ(ReadLastStatus(nullptr), -1);
 
     // A link planted under the list's name is not followed out of the folder.
     ASSERT_EQ(symlink((outside / "target").c_str(), "fileList"), 0);
