@@ -50,14 +50,15 @@ ChildOutcome loadInChild(const std::filesystem::path& linkTarget) {
   if (child == 0) {
     int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(fd, STDERR_FILENO);
+    int status = 100;
     try {
       zelt_test::ZeltcmdLibrary loaded(linkTarget.empty() ? zelt_test::LinkInFolder::Absent
                                                           : zelt_test::LinkInFolder::Present,
                                        linkTarget);
-      ::_exit(runCommandsWithoutLink(loaded.library()));
+      status = runCommandsWithoutLink(loaded.library());
     } catch (...) {
-      ::_exit(100);
     }
+    ::_exit(status);
   }
   int status = 0;
   ::waitpid(child, &status, 0);
