@@ -125,6 +125,16 @@ TEST_F(FiscalDocument, RefusedCommandLeavesTheOutputAlone) {
     EXPECT_EQ(abortDcto(out.data()), 0);
 }
 
+TEST_F(FiscalDocument, UnacknowledgedCommandFailsWithAllStatusBitsSet) {
+    // Four attempts each for the status pre-check (which does not block) and the command.
+    for (int attempt = 0; attempt < 8; ++attempt) sim_.queueFault(istmora_sim::Fault::Nack);
+    auto out = callerBuffer(424);
+    EXPECT_EQ(openDctoFiscal(documentText("ANA", "1", "").c_str(), out.data()), 0);
+    EXPECT_EQ(ReadLastStatus(nullptr), -1);
+    EXPECT_EQ(istmora::libraryState().linkDetail[istmora::kDetailFailure], 1);
+    EXPECT_EQ(out[0], kUntouched);
+}
+
 TEST_F(FiscalDocument, AbortAbandonsTheDocument) {
     auto out = callerBuffer(424);
     ASSERT_EQ(openDctoFiscal(documentText("ANA", "1", "").c_str(), out.data()), 1);

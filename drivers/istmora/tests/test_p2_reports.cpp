@@ -105,6 +105,10 @@ TEST_F(Clock, GetDateTimeInBothForms) {
     ASSERT_EQ(getDateTime(out.data()), 1);
     EXPECT_EQ(std::string(out.data(), 17), "00/01/03 01:01:01");
     EXPECT_TRUE(untouchedFrom(out, 17));
+
+    sim_.updatePrinter([](istmora_sim::PrinterState& p) { p.resultByte = 2; });
+    EXPECT_EQ(getDateTime(out.data()), 0);
+    EXPECT_EQ(std::string(out.data(), 17), "00/01/02 00:00:00");  // a refusal reports time 0
 }
 
 class Setup : public SimulatedPrinterTest {};
