@@ -16,10 +16,6 @@ FrameReceiver::Step FrameReceiver::feed(std::uint8_t byte) {
         store(byte);
         state_ = State::LengthHigh;
         return Step::Started;
-    case State::LengthHigh:
-        store(byte);
-        state_ = State::LengthLow;
-        return Step::Accepted;
     case State::LengthLow: {
         store(byte);
         const std::size_t length = readBigEndian16(&buffer_[1]);
@@ -31,14 +27,6 @@ FrameReceiver::Step FrameReceiver::feed(std::uint8_t byte) {
         state_ = State::Flags;
         return Step::Accepted;
     }
-    case State::Flags:
-        store(byte);
-        state_ = State::SequenceHigh;
-        return Step::Accepted;
-    case State::SequenceHigh:
-        store(byte);
-        state_ = State::SequenceLow;
-        return Step::Accepted;
     case State::SequenceLow:
         store(byte);
         state_ = dataLeft_ > 0 ? State::Data : State::CheckHigh;
@@ -46,14 +34,6 @@ FrameReceiver::Step FrameReceiver::feed(std::uint8_t byte) {
     case State::Data:
         store(byte);
         if (--dataLeft_ == 0) state_ = State::CheckHigh;
-        return Step::Accepted;
-    case State::CheckHigh:
-        store(byte);
-        state_ = State::CheckLow;
-        return Step::Accepted;
-    case State::CheckLow:
-        store(byte);
-        state_ = State::End;
         return Step::Accepted;
     case State::End:
         if (byte != kFrameEnd) {
@@ -63,8 +43,11 @@ FrameReceiver::Step FrameReceiver::feed(std::uint8_t byte) {
         store(byte);
         state_ = State::Start;
         return Step::Complete;
+    default:  // the other header and check bytes: store and go on to the next field
+        store(byte);
+        state_ = static_cast<State>(static_cast<int>(state_) + 1);
+        return Step::Accepted;
     }
-    return Step::Ignored;
 }
 
 }  // namespace istmora

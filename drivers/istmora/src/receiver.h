@@ -28,6 +28,7 @@ public:
     std::span<const std::uint8_t> frame() const { return {buffer_.data(), stored_}; }
 
 private:
+    // In wire order: the plain fields advance to the next one.
     enum class State { Start, LengthHigh, LengthLow, Flags, SequenceHigh, SequenceLow, Data, CheckHigh, CheckLow, End };
 
     void store(std::uint8_t byte) { buffer_[stored_++] = byte; }

@@ -103,11 +103,14 @@ bool SerialPort::write(std::span<const std::uint8_t> bytes) {
 
 SerialPort::Read SerialPort::readByte(std::uint8_t& byte) {
     if (fd_ < 0) return Read::Failed;
+    ssize_t n = ::read(fd_, &byte, 1);  // bytes already waiting need no poll
+    if (n == 1) return Read::Byte;
+    if (n < 0 && errno != EAGAIN && errno != EINTR) return Read::Failed;
     pollfd p{fd_, POLLIN, 0};
     const int ready = poll(&p, 1, readTimeoutMs_);
     if (ready == 0) return Read::TimedOut;
     if (ready < 0) return errno == EINTR ? Read::TimedOut : Read::Failed;
-    const ssize_t n = ::read(fd_, &byte, 1);
+    n = ::read(fd_, &byte, 1);
     if (n == 1) return Read::Byte;
     if (n == 0 || errno == EAGAIN) return Read::TimedOut;
     return Read::Failed;
