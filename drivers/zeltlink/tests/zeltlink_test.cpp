@@ -1,5 +1,8 @@
 // zeltlink.so against the printer simulator on a pseudo-terminal, byte for byte.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -61,21 +64,17 @@ void waitWhileRunning() {
   while (api().state() == ZELTLINK_STATE_RUNNING) std::this_thread::sleep_for(1ms);
 }
 
-Bytes sentFrame() {
+// GetSentFrame or GetReceivedFrame, as bytes.
+Bytes frameFrom(decltype(&GetSentFrame) read) {
   Bytes frame(2100);
   int length = -1;
-  EXPECT_EQ(api().sentFrame(frame.data(), &length), 0);
+  EXPECT_EQ(read(frame.data(), &length), 0);
   frame.resize(static_cast<std::size_t>(length));
   return frame;
 }
 
-Bytes receivedFrame() {
-  Bytes frame(2100);
-  int length = -1;
-  EXPECT_EQ(api().receivedFrame(frame.data(), &length), 0);
-  frame.resize(static_cast<std::size_t>(length));
-  return frame;
-}
+Bytes sentFrame() { return frameFrom(api().sentFrame); }
+Bytes receivedFrame() { return frameFrom(api().receivedFrame); }
 
 Bytes answerField(unsigned index, int expectedResult = 0) {
   Bytes field(2100);
@@ -141,6 +140,15 @@ TEST_F(LinkTest, MissingDeviceLeavesThePortClosed) {
   EXPECT_EQ(api().open(kPort, 9600), ZELTLINK_PORT_NOT_OPENED);
   EXPECT_EQ(api().state(), ZELTLINK_STATE_CLOSED);
   EXPECT_EQ(logTexts(), std::vector<std::string>{"OPEN PORT: COM7@9600"});
+}
+
+TEST_F(LinkTest, APortHeldByAnotherUserIsNotOpened) {
+  int holder = ::open(printer.devicePath().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  EXPECT_EQ(api().open(kPort, 9600), ZELTLINK_PORT_NOT_OPENED);
+  ::close(holder);
+  EXPECT_EQ(api().open(kPort, 9600), ZELTLINK_OK);
 }
 
 TEST_F(LinkTest, ANonTerminalDeviceCannotBeConfigured) {
