@@ -1,6 +1,5 @@
 #include "request_executor.h"
 
-#include <cctype>
 #include <stdexcept>
 #include <variant>
 
@@ -35,11 +34,7 @@ class RequestExecutor {
   const DocumentArchive& archive_;
 };
 
-std::string lowerTitle(DocumentKind kind) {
-  std::string title = documentKindTitle(kind);
-  for (char& c : title) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return title;
-}
+std::string lowerTitle(DocumentKind kind) { return lowerCase(documentKindTitle(kind)); }
 
 void RequestExecutor::requireReadyPrinter() const {
   if (switches_.printerStatus != 0) {

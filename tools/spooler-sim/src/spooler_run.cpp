@@ -1,6 +1,5 @@
 #include "spooler_run.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -20,6 +19,7 @@
 #include "spooler_errors.h"
 #include "text_encoding.h"
 #include "text_file.h"
+#include "text_util.h"
 
 namespace fs = std::filesystem;
 
@@ -29,9 +29,7 @@ namespace {
 // case ("INFILE.txt"); the name exactly as configured is accepted as well.
 std::vector<std::string> readRequestLines(const std::string& configuredName) {
   fs::path lowerExtension(configuredName);
-  std::string extension = lowerExtension.extension().string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  lowerExtension.replace_extension(extension);
+  lowerExtension.replace_extension(lowerCase(lowerExtension.extension().string()));
 
   for (const fs::path& name : {lowerExtension, fs::path(configuredName)}) {
     if (const auto bytes = readWholeFile(fs::path(kRequestFolderName) / name)) {

@@ -19,6 +19,13 @@ std::string upperCase(std::string_view text) {
   return out;
 }
 
+std::string lowerCase(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
 bool isBlank(std::string_view text) { return trimmed(text).empty(); }
 
 std::optional<std::uint64_t> parseDigits(std::string_view text, std::size_t maxDigits) {

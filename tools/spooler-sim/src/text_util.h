@@ -8,6 +8,7 @@
 
 std::string_view trimmed(std::string_view text);
 std::string upperCase(std::string_view text);
+std::string lowerCase(std::string_view text);
 bool isBlank(std::string_view text);
 
 // A non-empty run of at most `maxDigits` decimal digits, nothing else.
