@@ -159,6 +159,14 @@ TEST_F(DocumentRequestTest, RefusalNamesTheLineAndTheReason) {
             Lines({"ERROR", "2", "line 2: quantity must be 1 to 9 digits; found 'abc'"}));
 }
 
+TEST_F(DocumentRequestTest, UsedUpSeriesIsRefusedAndTheOthersGoOn) {
+  writeFile("spooler-sim.state", "invoice.last_number=99999999\n");
+  EXPECT_EQ(request(invoiceRequest()).exitCode, 2);
+  EXPECT_EQ(lastAnswerFields().at(1), "7");
+  request(creditNoteRequest());
+  EXPECT_EQ(lastAnswerFields().at(3), "00000001");
+}
+
 TEST_F(DocumentRequestTest, WindowsTextReachesTheJournalAsUtf8) {
   // 0xBA is the ordinal sign, 0xD1 the capital N with tilde.
   request(invoiceInserting(3, "<TEXTO_CF,A MENOS DE 27\xBA C O 80\xBA F - ESPA\xD1" "A>"));
