@@ -49,10 +49,12 @@ TapeLines stampLines(const PrintoutStamp& stamp) {
 
 TapeLines salesTotalsLines(std::string_view heading, const SalesTotals& totals) {
     TapeLines lines{leftRight(std::string(heading), std::to_string(totals.documents) + " doc.")};
-    for (const auto& [aliquota, base] : totals.baseCents)
+    for (const auto& [aliquota, base] : totals.baseCents) {
+        const auto tax = totals.taxCents.find(aliquota);
         lines.push_back(leftRight("  Base (" + aliquota + ")", formatMoney(base)));
-    for (const auto& [aliquota, tax] : totals.taxCents)
-        lines.push_back(leftRight("  Impuesto (" + aliquota + ")", formatMoney(tax)));
+        lines.push_back(leftRight("  Impuesto (" + aliquota + ")",
+                                  formatMoney(tax == totals.taxCents.end() ? 0 : tax->second)));
+    }
     lines.push_back(leftRight("  Total", formatMoney(totals.totalCents)));
     return lines;
 }
@@ -108,7 +110,8 @@ TapeLines paymentLines(const Payment& payment) {
 }
 
 TapeLines footerLines(long long changeCents, std::string_view message) {
-    TapeLines lines{leftRight("CAMBIO", formatMoney(changeCents)), kRule};
+    TapeLines lines{leftRight("CAMBIO", formatMoney(changeCents))};
+    if (!message.empty()) lines.push_back(kRule);
     append(lines, wrapped(message));
     lines.push_back(kDoubleRule);
     return lines;

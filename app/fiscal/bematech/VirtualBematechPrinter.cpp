@@ -204,24 +204,22 @@ int VirtualBematechPrinter::Bematech_FI_NumeroSerie(std::string& buffer) {
         [&] { return describeCall(buffer); });
 }
 
-int VirtualBematechPrinter::Bematech_FI_ContadorCuponFiscalMFD(std::string& buffer) {
+int VirtualBematechPrinter::readCounter(std::string_view name, const int& lastNumber, std::string& buffer) {
     return call(
-        "Bematech_FI_ContadorCuponFiscalMFD",
+        name,
         [&] {
-            buffer = zeroPadded(state_.lastInvoice, kBematechCounterWidth);
+            buffer = zeroPadded(lastNumber, kBematechCounterWidth);
             return Ok;
         },
         [&] { return describeCall(buffer); });
 }
 
+int VirtualBematechPrinter::Bematech_FI_ContadorCuponFiscalMFD(std::string& buffer) {
+    return readCounter("Bematech_FI_ContadorCuponFiscalMFD", state_.lastInvoice, buffer);
+}
+
 int VirtualBematechPrinter::Bematech_FI_ContadorNotaDeCreditoMFD(std::string& buffer) {
-    return call(
-        "Bematech_FI_ContadorNotaDeCreditoMFD",
-        [&] {
-            buffer = zeroPadded(state_.lastCreditNote, kBematechCounterWidth);
-            return Ok;
-        },
-        [&] { return describeCall(buffer); });
+    return readCounter("Bematech_FI_ContadorNotaDeCreditoMFD", state_.lastCreditNote, buffer);
 }
 
 int VirtualBematechPrinter::openDocument(DocumentKind kind,

@@ -68,6 +68,7 @@ private:
     int call(std::string_view name, const std::function<int()>& body,
              const std::function<std::string()>& describeArguments);
 
+    int readCounter(std::string_view name, const int& lastNumber, std::string& buffer);
     int openDocument(bematech::DocumentKind kind, const std::function<int(bematech::DocumentHeader&)>& parseHeader);
     bool sellingItems() const { return document_ && !document_->closing(); }
     bool closingDocument() const { return document_ && document_->closing(); }
