@@ -67,6 +67,35 @@ TEST_F(VirtualPrinterDocument, DiscountedFractionalQuantityIsTotalledToTheCent) 
     EXPECT_THAT(tape, HasSubstr(tapeLine("TOTAL", "14.45")));
 }
 
+TEST_F(VirtualPrinterDocument, ItemAmountFollowsQuantityKindPriceDecimalsAndDiscountKind) {
+    struct Case {
+        const char* quantityKind;
+        const char* quantity;
+        int decimals;
+        const char* unitPrice;
+        const char* discountKind;
+        const char* discount;
+        const char* what;
+    };
+    for (const Case& c : {
+             Case{"I", "0000002", 2, "00000999", "%", "00001000", "whole units, 10 % of 19.98 is 1.998"},
+             Case{"F", "0000333", 3, "00001005", "$", "00000000", "three-decimal price, 0.334665"},
+             Case{"F", "0000005", 2, "00000100", "$", "00000000", "half a cent rounds up"},
+         }) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(printer_.Bematech_FI_AbreComprobanteDeVentaEx("", "CLIENTE", ""), BematechCode::Ok);
+        ASSERT_EQ(printer_.Bematech_FI_VendeArticulo("", "ITEM", "FF", c.quantityKind, c.quantity, c.decimals,
+                                                     c.unitPrice, c.discountKind, c.discount),
+                  BematechCode::Ok);
+        ASSERT_EQ(printer_.Bematech_FI_AnulaCupon(), BematechCode::Ok);
+    }
+    const std::string tape = journal();
+    EXPECT_THAT(tape, HasSubstr(tapeLine("  2.000 x 9.99 (FF)", "19.98")));
+    EXPECT_THAT(tape, HasSubstr(tapeLine("  Descuento", "-2.00")));
+    EXPECT_THAT(tape, HasSubstr(tapeLine("  0.333 x 1.005 (FF)", "0.33")));
+    EXPECT_THAT(tape, HasSubstr(tapeLine("  0.005 x 1.00 (FF)", "0.01")));
+}
+
 TEST_F(VirtualPrinterDocument, ClosingDiscountAndSurchargeChangeTheTotal) {
     struct Case {
         const char* kind;
@@ -153,11 +182,13 @@ TEST_F(VirtualPrinterDocument, CallLogShowsEveryCallWithItsArgumentsAndResult) {
     ASSERT_EQ(printer_.Bematech_FI_VendeArticulo("A-100", "TORNILLO", "9", "F", "0001500", 2, "00001000", "$",
                                                  "00000150"),
               BematechCode::AliquotaNotProgrammed);
+    ASSERT_EQ(printer_.Bematech_FI_ExtenderDescripcionArticulo("L\x81NEA\nDOS\\"), BematechCode::Ok);
     const std::string log = readText(printer_.callLogPath());
     EXPECT_THAT(log, HasSubstr("#1 2024-03-15 10:30:00 Bematech_FI_AbreComprobanteDeVentaEx(\"8-123-456\", "
                                "\"CAÑA \\\"LA\\\" BUENA\", \"Ciudad\") = 1\n"));
     EXPECT_THAT(log, HasSubstr("#2 2024-03-15 10:30:00 Bematech_FI_VendeArticulo(\"A-100\", \"TORNILLO\", \"9\", "
                                "\"F\", \"0001500\", 2, \"00001000\", \"$\", \"00000150\") = -3\n"));
+    EXPECT_THAT(log, HasSubstr("Bematech_FI_ExtenderDescripcionArticulo(\"L\\x81NEA\\x0ADOS\\\\\") = 1\n"));
     EXPECT_THAT(journal(), HasSubstr("Cliente: CAÑA \"LA\" BUENA"));
     EXPECT_THAT(journal(), Not(HasSubstr("TORNILLO")));
 }
