@@ -32,6 +32,10 @@ bool writeIfDifferent(const QString& path, const QByteArray& content)
 
 QString prepareFirebirdEnvironment(const QString& dataFolder)
 {
+    // The engine reads its set-up once per process.
+    static bool prepared = false;
+    if (prepared)
+        return {};
     const QString root = dataFolder + "/firebird";
     const QString lock = root + "/lock";
     const QString tmp = root + "/tmp";
@@ -43,6 +47,7 @@ QString prepareFirebirdEnvironment(const QString& dataFolder)
     qputenv("FIREBIRD", QFile::encodeName(root));
     qputenv("FIREBIRD_LOCK", QFile::encodeName(lock));
     qputenv("FIREBIRD_TMP", QFile::encodeName(tmp));
+    prepared = true;
     return {};
 }
 
@@ -60,6 +65,22 @@ QString createFirebirdDatabase(const QString& path)
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
     if (isc_dsql_execute_immediate(status, &db, &tr, 0, sql.constData(), SQL_DIALECT_V6, nullptr))
+        return statusText(status);
+    isc_detach_database(status, &db);
+    return setForcedWrites(path, false);
+}
+
+QString setForcedWrites(const QString& path, bool on)
+{
+    const QByteArray user = "SYSDBA";
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    dpb.append(char(isc_dpb_user_name)).append(char(user.size())).append(user);
+    dpb.append(char(isc_dpb_force_write)).append(char(1)).append(char(on ? 1 : 0));
+    const QByteArray name = QFile::encodeName(path);
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = 0;
+    if (isc_attach_database(status, 0, name.constData(), &db, static_cast<short>(dpb.size()), dpb.constData()))
         return statusText(status);
     isc_detach_database(status, &db);
     return {};

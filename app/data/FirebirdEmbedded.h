@@ -5,9 +5,12 @@
 // Points the client library at a configuration of our own (SuperClassic, so an
 // administrator's tools can open the file while the program runs) with its lock and
 // temporary folders inside `dataFolder`. Must run before the client library is first
-// used; later calls with another folder have no effect on the engine. Returns an error
-// text, empty on success.
+// used; the engine reads it once, so later calls in the same process do nothing.
+// Returns an error text, empty on success.
 QString prepareFirebirdEnvironment(const QString& dataFolder);
 
-// Creates an empty UTF8 database file at `path` (which must not exist). Error text or empty.
+// Creates an empty UTF8 database file at `path` (which must not exist), with forced
+// writes off so that building its schema is quick. Error text or empty.
 QString createFirebirdDatabase(const QString& path);
+// Forced writes make every commit reach the disk before it returns. Error text or empty.
+QString setForcedWrites(const QString& path, bool on);

@@ -152,9 +152,10 @@ const QStringList& baseTableStatements()
 namespace {
 // Firebird 3 refuses writes to its catalogue: switching a column to a domain is the
 // equivalent column alteration.
-QString toDomain(const char* table, const char* column, const char* domain)
+UpgradeStep toDomain(int number, const char* table, const char* column, const char* domain)
 {
-    return QString("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3").arg(table, column, domain);
+    return {number, {QString("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3").arg(table, column, domain)}, table, column,
+            domain};
 }
 
 QStringList chequeScript()
@@ -223,17 +224,17 @@ const std::vector<UpgradeStep>& upgradeSteps()
         {10, {"ALTER TABLE MOVIMIENTO ADD FECHAREF DATE"}},
         {11, {"ALTER TABLE MOVIMIENTO ADD TELEFONO VARCHAR(100)"}},
         {12, {"CREATE DOMAIN NUM_ AS NUMERIC(9,2)"}},
-        {13, {toDomain("MOVIMIENTOPAGO", "VALOR", "NUM_")}},
-        {14, {toDomain("MOVIMIENTO", "SUBTOTAL", "NUM_")}},
-        {15, {toDomain("MOVIMIENTO", "DESCUENTO", "NUM_")}},
-        {16, {toDomain("MOVIMIENTO", "IMPUESTO", "NUM_")}},
-        {17, {toDomain("MOVIMIENTO", "TOTAL", "NUM_")}},
-        {18, {toDomain("MOVIMIENTODETALLE", "DESCUENTO", "NUM_")}},
-        {19, {toDomain("MOVIMIENTODETALLE", "ARANCEL", "NUM_")}},
+        toDomain(13, "MOVIMIENTOPAGO", "VALOR", "NUM_"),
+        toDomain(14, "MOVIMIENTO", "SUBTOTAL", "NUM_"),
+        toDomain(15, "MOVIMIENTO", "DESCUENTO", "NUM_"),
+        toDomain(16, "MOVIMIENTO", "IMPUESTO", "NUM_"),
+        toDomain(17, "MOVIMIENTO", "TOTAL", "NUM_"),
+        toDomain(18, "MOVIMIENTODETALLE", "DESCUENTO", "NUM_"),
+        toDomain(19, "MOVIMIENTODETALLE", "ARANCEL", "NUM_"),
         {20, {"ALTER TABLE EMPRESA ADD NUMCOPIAS SMALLINT DEFAULT 1 NOT NULL"}},
         {21, {"CREATE INDEX DOCTO ON MOVIMIENTO (DOCUMENTO)"}},
         {22, {"CREATE DOMAIN NUM10_4 AS NUMERIC(10,4)"}},
-        {23, {toDomain("MOVIMIENTODETALLE", "PRECIO", "NUM10_4")}},
+        toDomain(23, "MOVIMIENTODETALLE", "PRECIO", "NUM10_4"),
         {24, {"ALTER TABLE EMPRESA ADD FLAGTRESDECIMALES SMALLINT DEFAULT 0"}},
         {25, {"ALTER TABLE EMPRESA ADD FLAGVUELDO SMALLINT DEFAULT 0"}},
         {26, {"ALTER TABLE EMPRESA ADD FLAGFACTURACIONRAPIDA SMALLINT DEFAULT 0"}},

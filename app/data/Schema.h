@@ -10,6 +10,8 @@ struct UpgradeStep {
     int number;
     // One statement, or (a script) several run one by one, each failure skipped.
     QStringList statements;
+    // A column switched to a domain: when it already uses the domain there is nothing to do.
+    QString table, column, domain;
 };
 
 // The base tables as an older installation shipped them: without the columns, domains

@@ -58,7 +58,8 @@ void TdmGeneral::openConnection(StartupReport& report)
         throw StartupError(env);
     const QString name = s.databaseName();
     if (s.databaseIsEmbedded() && !QFileInfo::exists(name)) {
-        const QString created = createInstallationDatabase(name, s.databasePassword());
+        const QString created = createInstallationDatabase(name, s.databasePassword(),
+                                                            s.integer("database/forcedWrites", 1) != 0);
         if (!created.isEmpty())
             throw StartupError(QString("no se pudo crear la base de datos %1: %2").arg(name, created));
         report.lines << "Base de datos nueva creada: " + name;

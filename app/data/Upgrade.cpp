@@ -16,12 +16,30 @@ bool tryStatement(const Database& db, const QString& sql)
         return false;
     }
 }
+
+bool alreadyOnDomain(const Database& db, const UpgradeStep& step)
+{
+    if (step.domain.isEmpty())
+        return false;
+    try {
+        return db.exec("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? AND RDB$FIELD_NAME = ? "
+                       "AND RDB$FIELD_SOURCE = ?",
+                       {step.table, step.column, step.domain})
+            .next();
+    } catch (const AppError&) {
+        return false;
+    }
+}
 }
 
 UpgradeReport CorrerScripts(const Database& db)
 {
     UpgradeReport report;
     for (const UpgradeStep& step : upgradeSteps()) {
+        if (alreadyOnDomain(db, step)) {
+            report.present << step.number;
+            continue;
+        }
         bool changed = false;
         for (const QString& statement : step.statements)
             changed = tryStatement(db, statement) || changed;
@@ -32,6 +50,14 @@ UpgradeReport CorrerScripts(const Database& db)
 
 void ensureQuantityDomain(const Database& db)
 {
+    // Already NUMERIC(18,3): re-asserting it would only cost a metadata commit.
+    const bool inPlace =
+        db.exec("SELECT 1 FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                "WHERE RF.RDB$RELATION_NAME = 'MOVIMIENTODETALLE' AND RF.RDB$FIELD_NAME = 'CANTIDAD' "
+                "AND F.RDB$FIELD_TYPE = 16 AND F.RDB$FIELD_PRECISION = 18 AND F.RDB$FIELD_SCALE = -3")
+            .next();
+    if (inPlace)
+        return;
     try {
         db.exec(quantityDomainStatement());
     } catch (const DbError& e) {
@@ -45,7 +71,7 @@ void createBaseTables(const Database& db)
         db.exec(statement);
 }
 
-QString createInstallationDatabase(const QString& path, const QString& password)
+QString createInstallationDatabase(const QString& path, const QString& password, bool forcedWrites)
 {
     const QString created = createFirebirdDatabase(path);
     if (!created.isEmpty())
@@ -58,6 +84,9 @@ QString createInstallationDatabase(const QString& path, const QString& password)
         for (const QString& statement : seedStatements())
             db.exec(statement);
         db.close();
+        const QString durability = setForcedWrites(path, forcedWrites);
+        if (!durability.isEmpty())
+            throw AppError(durability);
     } catch (const AppError& e) {
         // A half-made database would look like a damaged installation at the next start.
         QFile::remove(path);

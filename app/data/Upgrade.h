@@ -17,6 +17,7 @@ UpgradeReport CorrerScripts(const Database& db);
 void ensureQuantityDomain(const Database& db);
 // A new file gets the base tables, then the upgrade steps, then the seed rows.
 // Returns an error text, empty on success.
-QString createInstallationDatabase(const QString& path, const QString& password);
+// `forcedWrites` is the durability the finished database keeps.
+QString createInstallationDatabase(const QString& path, const QString& password, bool forcedWrites);
 // The base tables without any upgrade, as an older installation had them (tests and tools).
 void createBaseTables(const Database& db);

@@ -11,7 +11,7 @@ void WaitService::wait(int ms)
     while (!deadline.hasExpired()) {
         if (QCoreApplication::instance())
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-        QThread::msleep(static_cast<unsigned long>(qBound<qint64>(0, deadline.remainingTime(), 10)));
+        QThread::msleep(static_cast<unsigned long>(qBound<qint64>(0, deadline.remainingTime(), qint64(10))));
     }
 }
 

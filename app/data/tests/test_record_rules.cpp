@@ -1,1 +1,118 @@
+// The rules every window meets when it edits the shared master tables.
+#include "PasswordHash.h"
+#include "Settings.h"
+#include "TestEnvironment.h"
+
 #include <gtest/gtest.h>
+
+TEST(RecordRules, FixedTablesRefuseNewAndDeletedRowsSilently)
+{
+    TestEnvironment env;
+    TdmGeneral& dm = env.dm();
+    for (Dataset* d : {dm.tbEmpresa, dm.tbPago, dm.tbArancel}) {
+        const int before = d->recordCount();
+        EXPECT_THROW(d->append(), EAbort) << d->name().toStdString();
+        EXPECT_EQ(d->state(), Dataset::State::Browse) << d->name().toStdString();
+        EXPECT_EQ(d->recordCount(), before);
+    }
+    for (Dataset* d : {dm.tbEmpresa, dm.tbArancel})
+        EXPECT_THROW(d->remove(), EAbort);
+    EXPECT_EQ(dm.FastQuery("SELECT COUNT(*) FROM ARANCEL").toInt(), 5);
+    EXPECT_EQ(dm.FastQuery("SELECT COUNT(*) FROM EMPRESA").toInt(), 1);
+    EXPECT_TRUE(env.notes.messages.isEmpty());
+}
+
+TEST(RecordRules, NewRowsGetTheirKeyAndDefaults)
+{
+    TestEnvironment env;
+    TdmGeneral& dm = env.dm();
+    dm.tbProducto->append();
+    EXPECT_EQ(dm.tbProducto->integer("IDPRODUCTO"), 1);
+    EXPECT_EQ(dm.tbProducto->integer("FLAGPRODUCTO"), 1);
+    EXPECT_EQ(dm.tbProducto->integer("IDARANCEL"), 2);
+    EXPECT_EQ(dm.tbProducto->integer("IDSUBAGRUPADOR"), 0);
+    EXPECT_EQ(dm.tbProducto->real("PRECIO"), 0.0);
+    dm.tbProducto->cancel();
+
+    dm.tbVendedor->append();
+    EXPECT_EQ(dm.tbVendedor->integer("IDVENDEDOR"), 1);  // seller 0 exists
+    EXPECT_EQ(dm.tbVendedor->real("COMISION"), 0.0);
+    dm.tbVendedor->cancel();
+
+    dm.tbFormaPago->append();
+    EXPECT_EQ(dm.tbFormaPago->integer("IDFORMAPAGO"), 11);
+    dm.tbFormaPago->setValue("IDPAGO", 2);
+    dm.tbFormaPago->setValue("DESCRIPCION", "VALE");
+    dm.tbFormaPago->post();
+    EXPECT_EQ(dm.tbFormaPago->text("DESCPAGO"), "TARJETA");
+}
+
+TEST(RecordRules, CompanyPasswordIsCheckedAndStoredHashed)
+{
+    TestEnvironment env;
+    Dataset& empresa = *env.dm().tbEmpresa;
+    env.dm().ExecuteSQL("UPDATE EMPRESA SET CLAVEACCESO = 'vieja', CLAVEACCESO2 = 'vieja'");
+    empresa.refresh();
+
+    empresa.edit();
+    EXPECT_TRUE(empresa.isNull("CLAVEACCESO2"));
+    empresa.setValue("TELEFONO", "555-0101");
+    empresa.setValue("CLAVEACCESO2", "mala");
+    EXPECT_THROW(empresa.post(), EAbort);
+    EXPECT_EQ(env.notes.messages, QStringList{"ERROR: Clave invalida"});
+    EXPECT_EQ(empresa.state(), Dataset::State::Edit);
+    EXPECT_EQ(empresa.text("TELEFONO"), "555-0101");
+    EXPECT_EQ(env.dm().FastQuery("SELECT TELEFONO FROM EMPRESA").toString(), "");
+
+    // The old clear password matches once and is replaced by its hash.
+    empresa.setValue("CLAVEACCESO2", "vieja");
+    empresa.post();
+    const QString stored = env.dm().FastQuery("SELECT CLAVEACCESO FROM EMPRESA").toString();
+    EXPECT_TRUE(isSecretHash(stored));
+    EXPECT_TRUE(secretMatches("vieja", stored));
+    EXPECT_TRUE(env.dm().FastQuery("SELECT CLAVEACCESO2 FROM EMPRESA").isNull());
+
+    // A new password: typed into CLAVEACCESO, confirmed with the current one.
+    empresa.edit();
+    empresa.setValue("CLAVEACCESO", "nueva");
+    empresa.setValue("CLAVEACCESO2", "vieja");
+    empresa.post();
+    EXPECT_TRUE(secretMatches("nueva", env.dm().FastQuery("SELECT CLAVEACCESO FROM EMPRESA").toString()));
+}
+
+TEST(RecordRules, ThreeDecimalSwitchAsksForTheServiceCode)
+{
+    TestEnvironment env;
+    settings().setText("installation/ServiceCodeHash", hashSecret("1357"));
+    Dataset& empresa = *env.dm().tbEmpresa;
+    empresa.edit();
+    env.notes.inputAnswers = {QString("9999")};
+    empresa.setValue("FLAGTRESDECIMALES", 1);
+    EXPECT_EQ(empresa.integer("FLAGTRESDECIMALES"), 0);  // set back, and not asked again
+    EXPECT_EQ(env.notes.prompts.size(), 1);
+
+    env.notes.inputAnswers = {QString("1357")};
+    empresa.setValue("FLAGTRESDECIMALES", 1);
+    EXPECT_EQ(empresa.integer("FLAGTRESDECIMALES"), 1);
+
+    env.notes.inputAnswers = {std::nullopt};  // cancelled
+    empresa.setValue("FLAGTRESDECIMALES", 0);
+    EXPECT_EQ(empresa.integer("FLAGTRESDECIMALES"), 1);
+}
+
+TEST(RecordRules, DeletingACustomerInUseIsRefused)
+{
+    TestEnvironment env;
+    TdmGeneral& dm = env.dm();
+    dm.ExecuteSQL("INSERT INTO CLIENTE (IDCLIENTE, IDT, NOMBRE, RAZONSOCIAL) VALUES (1, '8-1', 'A', '')");
+    dm.ExecuteSQL("INSERT INTO MOVIMIENTO (IDMOVIMIENTO, FECHA, TRANSACCION, DOCUMENTO, NOMBRECLIENTE, IDCLIENTE, "
+                  "IDVENDEDOR) VALUES (1, CURRENT_DATE, 1, 'X 1', 'A', 1, 0)");
+    dm.tbCliente->refresh();
+    try {
+        dm.tbCliente->remove();
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::ForeignKeyViolation);
+    }
+    EXPECT_EQ(dm.tbCliente->recordCount(), 1);
+}

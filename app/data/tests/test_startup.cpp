@@ -1,1 +1,173 @@
+// The start-up sequence and its two small files.
+#include "Ansi.h"
+#include "FirebirdEmbedded.h"
+#include "Globals.h"
+#include "PortDetection.h"
+#include "Settings.h"
+#include "StartupFiles.h"
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+namespace {
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A tty bound to `driver` in a fake /sys.
+void addTty(const QString& sysRoot, const QString& device, const QString& driver)
+{
+    const QString drivers = sysRoot + "/bus/usb-serial/drivers/" + driver;
+    QDir().mkpath(drivers);
+    QDir().mkpath(sysRoot + "/class/tty/" + device + "/device");
+    QFile::link(drivers, sysRoot + "/class/tty/" + device + "/device/driver");
+}
+
+QString startupFailure(TestEnvironment& env)
+{
+    try {
+        env.dm().start(env.sysRoot());
+    } catch (const StartupError& e) {
+        return e.message();
+    }
+    return {};
+}
+}
+
+TEST(StartupFiles, StyleLineKeepsWhatFollowsTheEqualsWithoutBlanks)
+{
+    QTemporaryDir dir;
+    struct Case {
+        QByteArray content;
+        QString style;
+    };
+    const Case cases[] = {
+        {"STYLE = Office 2007 Blue \r\nother\r\n", "Office2007Blue"},
+        {"Money Twins\n", "MoneyTwins"},
+        {"A=B=C\n", "B=C"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        writeFile(dir.filePath("TARNEL.INI"), c.content);
+        EXPECT_EQ(readStyle(dir.path(), "X"), c.style) << c.content.toStdString();
+    }
+    QFile::remove(dir.filePath("TARNEL.INI"));
+    EXPECT_EQ(readStyle(dir.path(), "Fallback"), "Fallback");
+    writeStyle(dir.path(), "Seven");
+    EXPECT_EQ(readFile(dir.filePath("TARNEL.INI")), "STYLE=Seven\r\n");
+}
+
+TEST(StartupFiles, SpoolerConfigurationBytes)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("config.dat"), "stale content that is longer than the new one\r\n");
+    writeSpoolerConfig(dir.path(), "COM3");
+    EXPECT_EQ(readFile(dir.filePath("config.dat")), "<COM3>\r\n<INFILE.TXT>\r\n<DEBUG,N>\r\n");
+}
+
+TEST(PortDetection, OnlyPrinterAdaptersCount)
+{
+    QTemporaryDir dir;
+    const QString sys = dir.path();
+    QDir().mkpath(sys + "/class/tty");
+    EXPECT_TRUE(detectPrinterPorts(sys).isEmpty());
+    addTty(sys, "ttyS0", "serial8250");
+    addTty(sys, "ttyUSB0", "pl2303");
+    EXPECT_EQ(detectPrinterPorts(sys), QStringList{"/dev/ttyUSB0"});
+    addTty(sys, "ttyUSB1", "cp210x");
+    qputenv("FISCAL_COM12", "/dev/ttyUSB1");
+    EXPECT_EQ(detectPrinterPorts(sys), (QStringList{"/dev/ttyUSB0", "COM12"}));
+    qunsetenv("FISCAL_COM12");
+}
+
+TEST(Startup, PortMessagesAndTheCompanyPortFallback)
+{
+    struct Case {
+        QStringList devices;
+        QString fiscalCom12;
+        int messages;
+        QString port;
+    };
+    const Case cases[] = {
+        {{}, {}, 1, "COM1"},                                // none: first message, company port
+        {{"ttyUSB0", "ttyUSB1"}, {}, 0, "COM1"},            // two: no message, company port
+        {{"ttyUSB0"}, {}, 0, "/dev/ttyUSB0"},               // one
+        {{"ttyUSB3"}, "/dev/ttyUSB3", 1, "COM12"},          // COM12: second message, still used
+    };
+    for (const Case& c : cases) {
+        TestEnvironment env(false);
+        for (const QString& d : c.devices)
+            addTty(env.sysRoot(), d, "pl2303");
+        if (!c.fiscalCom12.isEmpty())
+            qputenv("FISCAL_COM12", c.fiscalCom12.toUtf8());
+        env.dm().start(env.sysRoot());
+        qunsetenv("FISCAL_COM12");
+        EXPECT_EQ(env.notes.messages.size(), c.messages) << c.port.toStdString();
+        EXPECT_EQ(gPuerto, c.port);
+        EXPECT_EQ(readFile(env.dataFolder() + "/config.dat"), toAnsi("<" + c.port + ">\r\n<INFILE.TXT>\r\n<DEBUG,N>\r\n"));
+    }
+}
+
+TEST(Startup, BadDatabaseFilesStopTheStartAndAreLeftAlone)
+{
+    struct Case {
+        const char* name;
+        QByteArray content;
+    };
+    const Case cases[] = {
+        {"not a database", "hello, this is not a database at all\n"},
+        {"truncated", QByteArray(1000, '\0')},
+        {"empty", QByteArray()},
+    };
+    for (const Case& c : cases) {
+        TestEnvironment env(false);
+        writeFile(env.databasePath(), c.content);
+        const QString message = startupFailure(env);
+        EXPECT_TRUE(message.startsWith("Favor Ingresar nuevamente: No se puede abrir la base de datos"))
+            << c.name << ": " << message.toStdString();
+        EXPECT_EQ(readFile(env.databasePath()), c.content) << c.name;
+    }
+}
+
+TEST(Startup, UnreadableDatabaseAndServerThatDoesNotAnswer)
+{
+    if (geteuid() != 0) {
+        TestEnvironment env(false);
+        writeFile(env.databasePath(), "x");
+        QFile::setPermissions(env.databasePath(), QFileDevice::Permissions());
+        EXPECT_FALSE(startupFailure(env).isEmpty());
+    }
+    TestEnvironment env(false);
+    qputenv("TARNELKAV_DATABASE", "127.0.0.1/1:/nowhere/tarnelkav.fdb");
+    const QString message = startupFailure(env);
+    qunsetenv("TARNELKAV_DATABASE");
+    EXPECT_TRUE(message.startsWith("Favor Ingresar nuevamente: No se puede abrir la base de datos 127.0.0.1/1:"))
+        << message.toStdString();
+}
+
+TEST(Startup, GarbageSettingsAndUnwritableFolderStopTheStart)
+{
+    {
+        TestEnvironment env(false);
+        writeFile(env.path("tarnelkav.ini"), QByteArray("\x00\x01\x02garbage", 10));
+        setSettings(std::make_shared<Settings>(env.path("tarnelkav.ini")));
+        EXPECT_TRUE(startupFailure(env).contains("no es un archivo de texto"));
+    }
+    // A folder in place of config.dat cannot be replaced.
+    TestEnvironment blocked(false);
+    QDir().mkpath(blocked.dataFolder() + "/config.dat/inside");
+    EXPECT_TRUE(startupFailure(blocked).startsWith("Favor Ingresar nuevamente: No se puede reemplazar"));
+}
