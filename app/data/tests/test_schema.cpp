@@ -136,7 +136,7 @@ TEST(Schema, QuantityThatCannotBeReassertedStopsTheStart)
     TestEnvironment env(false);
     prepareDatabase(env, [](const Database& db) {
         for (QString statement : baseTableStatements())
-            db.exec(statement.replace("CANTIDAD NUMERIC(18,3)", "CANTIDAD NUMERIC(18,4)"));
+            db.exec(statement.replace("CANTIDAD NUMERIC(18,3)", "CANTIDAD NUMERIC(18,2)"));
         CorrerScripts(db);
         seed(db);
     });

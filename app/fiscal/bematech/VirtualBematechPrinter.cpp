@@ -337,14 +337,12 @@ int VirtualBematechPrinter::Bematech_FI_FinalizarCierreCupon(const std::string& 
         [&] {
             if (!closingDocument() || !document_->paymentsCoverTotal() || settings_.paperOut) return ExecutionError;
             if (message.size() > kClosingMessageWidth) return InvalidParameter;
-            const TapeLines footer = footerLines(document_->paidCents() - document_->totals().totalCents, message);
-            TapeLines wholeDocument = documentTape_;
-            wholeDocument.insert(wholeDocument.end(), footer.begin(), footer.end());
-            // The state file is the fiscal memory: once it holds the number the document is issued.
-            writeFileAtomically(fileInFolder(kLastDocumentFile), joinedLines(wholeDocument));
+            // The state file is the fiscal memory: once it holds the number the document is
+            // issued, so it is written last and a failure before it leaves the document open.
+            printInDocument(footerLines(document_->paidCents() - document_->totals().totalCents, message));
+            writeFileAtomically(fileInFolder(kLastDocumentFile), joinedLines(documentTape_));
             saveState(stateAfterFinishing(state_, *document_));
             resetDocument();
-            printOnTape(footer);
             return Ok;
         },
         [&] { return describeCall(message); });
@@ -355,12 +353,11 @@ int VirtualBematechPrinter::Bematech_FI_AnulaCupon() {
         "Bematech_FI_AnulaCupon",
         [&] {
             if (!document_) return Ok;
+            printOnTape(cancellationLines(*document_, stamp()));
             PrinterState cancelled = state_;
             ++cancelled.cancelledToday;
             saveState(cancelled);
-            const TapeLines lines = cancellationLines(*document_, stamp());
             resetDocument();
-            printOnTape(lines);
             return Ok;
         },
         [] { return std::string(); });
@@ -415,14 +412,13 @@ int VirtualBematechPrinter::Bematech_FI_ReduccionZ(const std::string& date, cons
         [&] {
             if (document_ || settings_.paperOut) return ExecutionError;
             if (!isOptionalReportDate(date) || !isOptionalReportTime(time)) return InvalidParameter;
-            const PrinterState day = state_;
             PrinterState nextDay;
-            nextDay.lastInvoice = day.lastInvoice;
-            nextDay.lastCreditNote = day.lastCreditNote;
-            nextDay.grandTotalCents = day.grandTotalCents;
-            nextDay.lastZReport = day.lastZReport + 1;
+            nextDay.lastInvoice = state_.lastInvoice;
+            nextDay.lastCreditNote = state_.lastCreditNote;
+            nextDay.grandTotalCents = state_.grandTotalCents;
+            nextDay.lastZReport = state_.lastZReport + 1;
+            printOnTape(reportLines("REDUCCION Z " + zeroPadded(nextDay.lastZReport, 4), state_, stamp()));
             saveState(nextDay);
-            printOnTape(reportLines("REDUCCION Z " + zeroPadded(nextDay.lastZReport, 4), day, stamp()));
             return Ok;
         },
         [&] { return describeCall(date, time); });
