@@ -339,8 +339,11 @@ int VirtualBematechPrinter::Bematech_FI_FinalizarCierreCupon(const std::string& 
             if (message.size() > kClosingMessageWidth) return InvalidParameter;
             // The state file is the fiscal memory: once it holds the number the document is
             // issued, so it is written last and a failure before it leaves the document open.
-            printInDocument(footerLines(document_->paidCents() - document_->totals().totalCents, message));
-            writeFileAtomically(fileInFolder(kLastDocumentFile), joinedLines(documentTape_));
+            const TapeLines footer = footerLines(document_->paidCents() - document_->totals().totalCents, message);
+            TapeLines wholeDocument = documentTape_;
+            wholeDocument.insert(wholeDocument.end(), footer.begin(), footer.end());
+            printOnTape(footer);
+            writeFileAtomically(fileInFolder(kLastDocumentFile), joinedLines(wholeDocument));
             saveState(stateAfterFinishing(state_, *document_));
             resetDocument();
             return Ok;

@@ -50,6 +50,26 @@ TEST_F(VirtualPrinterState, UnreadableStateIsRefusedRatherThanRestartingTheNumbe
     }
 }
 
+TEST_F(VirtualPrinterState, StateThatCannotBeSavedLeavesTheDocumentOpenAndUnnumbered) {
+    VirtualBematechPrinter printer(settings());
+    ASSERT_EQ(printer.Bematech_FI_AbreComprobanteDeVentaEx("", "CLIENTE", ""), BematechCode::Ok);
+    ASSERT_EQ(sellItems(printer, {kTenUntaxed}), BematechCode::Ok);
+    ASSERT_EQ(printer.Bematech_FI_IniciaCierreCupon("D", "%", "0"), BematechCode::Ok);
+    ASSERT_EQ(printer.Bematech_FI_EfectuaFormaPago("EFECTIVO", "00000000001000"), BematechCode::Ok);
+
+    const std::filesystem::path blocker = settings().folder / "state.txt.tmp";
+    std::filesystem::create_directory(blocker);
+    EXPECT_EQ(printer.Bematech_FI_FinalizarCierreCupon(""), BematechCode::StatusFileError);
+    EXPECT_EQ(invoiceCounter(printer), "000000");
+    EXPECT_THAT(readText(printer.callLogPath()), HasSubstr("Bematech_FI_FinalizarCierreCupon(\"\") = -8 (cannot create"));
+
+    std::filesystem::remove(blocker);
+    EXPECT_EQ(printer.Bematech_FI_FinalizarCierreCupon(""), BematechCode::Ok);
+    EXPECT_EQ(invoiceCounter(printer), "000001");
+    const std::string lastDocument = readText(settings().folder / VirtualBematechPrinter::kLastDocumentFile);
+    EXPECT_EQ(lastDocument.find("CAMBIO"), lastDocument.rfind("CAMBIO")) << "one footer, not the failed one too";
+}
+
 TEST_F(VirtualPrinterState, SettingsOutOfRangeAreRefused) {
     const std::vector<std::pair<const char*, std::function<void(VirtualBematechSettings&)>>> badSettings{
         {"no folder", [](auto& s) { s.folder.clear(); }},
