@@ -112,6 +112,14 @@ TEST_F(LinkTest, BadCheckIsAnsweredWithNackAndTheFrameStoredOnce) {
     EXPECT_EQ(nacks[0].sequence, 0);  // no data frame received before it
 }
 
+TEST_F(LinkTest, OversizedLengthFieldIsDroppedAndTheAnswerStillArrives) {
+    answerWith(8, {Bytes{4, 2}});
+    sim_.queueFault(Fault::OversizedLength);
+    Answer answer;
+    EXPECT_EQ(transact(8, answer, 2), kLinkOk);
+    EXPECT_EQ(answer.bytes, (Bytes{4, 2}));
+}
+
 TEST_F(LinkTest, KeepAliveFromThePrinterIsAnsweredDuringAnAnswer) {
     answerWith(8, {Bytes{9}});
     sim_.queueFault(Fault::KeepAlive);

@@ -195,9 +195,13 @@ void PrinterSimulator::send(std::uint8_t flags, std::uint16_t sequence, std::spa
                             bool badCheck) {
     Bytes frame = buildFrame(flags, sequence, data);
     if (badCheck) frame[frame.size() - 2] ^= 0xFF;
+    sendRaw(frame);
+}
+
+void PrinterSimulator::sendRaw(std::span<const std::uint8_t> bytes) {
     std::size_t done = 0;
-    while (done < frame.size() && !stop_) {
-        const ssize_t n = ::write(master_, frame.data() + done, frame.size() - done);
+    while (done < bytes.size() && !stop_) {
+        const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
         } else {
@@ -256,6 +260,11 @@ void PrinterSimulator::handleCommand(const HostFrame& frame) {
     if (const int delay = answerDelayUs_; delay > 0) usleep(static_cast<useconds_t>(delay));
     send(kDataAckFlags, frame.sequence, {});
     if (fault == Fault::SilentAfterAck) return;
+    if (fault == Fault::OversizedLength) {
+        Bytes noise{kFrameStart, 0x20, 0x00, flag::kData, 0x00, 0x05};
+        noise.resize(64, 0x11);
+        sendRaw(noise);
+    }
     if (fault == Fault::KeepAlive) {
         send(kPrinterKeepAliveFlags, ++printerSequence_, {});
         awaitHostReply();

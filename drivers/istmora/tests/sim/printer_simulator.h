@@ -90,6 +90,7 @@ enum class Fault {
     RepeatData,      // every data frame is sent twice with the same number
     KeepAlive,       // a keep-alive from the printer before the answer
     EndWithNack,     // the answer ends with NACK instead of RST
+    OversizedLength, // before the answer, a start byte with the length field 0x2000 and noise
 };
 
 class PrinterSimulator {
@@ -125,6 +126,7 @@ private:
     std::optional<HostFrame> readHostFrame(int timeoutMs);
     bool readByte(std::uint8_t& byte, int timeoutMs);
     void send(std::uint8_t flags, std::uint16_t sequence, std::span<const std::uint8_t> data, bool badCheck = false);
+    void sendRaw(std::span<const std::uint8_t> bytes);
     void handleCommand(const HostFrame& frame);
     void sendAnswerFrame(const Bytes& data, bool badCheck, bool repeat);
     std::optional<HostFrame> awaitHostReply();
