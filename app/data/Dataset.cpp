@@ -262,6 +262,8 @@ bool Dataset::locate(const QString& field, const QVariant& wanted)
 
 QVariant Dataset::value(const QString& field) const
 {
+    if (const auto c = computed_.constFind(field.toUpper()); c != computed_.cend())
+        return current_ >= 0 && current_ < recordCount() ? (*c)(*this, current_) : QVariant();
     if (current_ < 0 || current_ >= recordCount()) {
         fieldIndex(field);
         return {};
@@ -273,6 +275,8 @@ QVariant Dataset::value(int row, const QString& field) const
 {
     if (row < 0 || row >= recordCount())
         return {};
+    if (const auto c = computed_.constFind(field.toUpper()); c != computed_.cend())
+        return (*c)(*this, row);
     return rows_[row][fieldIndex(field)];
 }
 
@@ -389,6 +393,8 @@ void Dataset::setValue(const QString& field, const QVariant& v)
     QVariant& slot = rows_[current_][column];
     if (sameValue(slot, converted) && slot.metaType() == converted.metaType())
         return;
+    if (const auto check = validators_.constFind(info_.columns[column].name); check != validators_.cend())
+        (*check)(*this, converted);
     slot = converted;
     emit rowChanged(current_);
     emit fieldChanged(info_.columns[column].name);
@@ -401,6 +407,19 @@ void Dataset::setFieldChangeHandler(const QString& field, std::function<void(Dat
 {
     changeHandlers_[info_.column(field).name] = std::move(handler);
 }
+
+void Dataset::setFieldValidator(const QString& field,
+                                std::function<void(Dataset&, const QVariant& newValue)> validator)
+{
+    validators_[info_.column(field).name] = std::move(validator);
+}
+
+void Dataset::addComputedField(const QString& name, std::function<QVariant(const Dataset&, int row)> compute)
+{
+    computed_[name.toUpper()] = std::move(compute);
+}
+
+bool Dataset::isComputedField(const QString& field) const { return computed_.contains(field.toUpper()); }
 
 void Dataset::setState(State s)
 {

@@ -79,6 +79,11 @@ public:
     // names the field. Runs the field's change handler when the value changed.
     void setValue(const QString& field, const QVariant& value);
     void setFieldChangeHandler(const QString& field, std::function<void(Dataset&)> handler);
+    // Runs before a new value is stored; throwing refuses the change and the field keeps its value.
+    void setFieldValidator(const QString& field, std::function<void(Dataset&, const QVariant& newValue)> validator);
+    // A read-only field computed in memory from the other fields of a row.
+    void addComputedField(const QString& name, std::function<QVariant(const Dataset&, int row)> compute);
+    bool isComputedField(const QString& field) const;
     void setFieldCaption(const QString& field, const QString& caption) { captions_[field.toUpper()] = caption; }
     QString fieldCaption(const QString& field) const;
 
@@ -144,6 +149,8 @@ private:
     QString masterField_;
     QString detailField_;
     QHash<QString, std::function<void(Dataset&)>> changeHandlers_;
+    QHash<QString, std::function<void(Dataset&, const QVariant&)>> validators_;
+    QHash<QString, std::function<QVariant(const Dataset&, int)>> computed_;
     QHash<QString, QString> captions_;
 
     QVector<Row> rows_;

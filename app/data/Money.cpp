@@ -74,3 +74,14 @@ QString Money::toString(int decimals) const
         result += '.' + QString::number(magnitude % unit).rightJustified(decimals, '0');
     return (units_ < 0 && magnitude != 0 ? "-" : "") + result;
 }
+
+QString Money::format(int decimals) const
+{
+    const QString plain = toString(decimals);
+    const bool negative = plain.startsWith('-');
+    const qsizetype point = plain.indexOf('.');
+    QString whole = plain.mid(negative ? 1 : 0, (point < 0 ? plain.size() : point) - (negative ? 1 : 0));
+    for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+        whole.insert(i, ',');
+    return (negative ? "-" : "") + whole + (point < 0 ? QString() : plain.mid(point));
+}

@@ -26,6 +26,8 @@ public:
     double toDouble() const { return static_cast<double>(toLongDouble()); }
     // Fixed decimals, '.' as separator, no grouping: the form the database and printers take.
     QString toString(int decimals = kScale) const;
+    // "#,##0.00" style: thousands grouped with ',', '.' before the decimals.
+    QString format(int decimals) const;
     bool isZero() const { return units_ == 0; }
 
     Money operator+(Money o) const { return fromUnits(units_ + o.units_); }
