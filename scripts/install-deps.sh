@@ -13,7 +13,7 @@ packages=(
   # outside sources and files
   unixodbc unixodbc-dev libfreexl-dev libxlsxwriter-dev
   # tests: GoogleTest, ODBC drivers and peers, serial-line pairs, a virtual display, fonts
-  libgtest-dev libsqliteodbc odbc-mariadb mariadb-server socat xvfb xauth fonts-dejavu-core
+  libgtest-dev libgmock-dev libsqliteodbc odbc-mariadb mariadb-server socat xvfb xauth fonts-dejavu-core
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
 )

@@ -1,0 +1,86 @@
+// Rules of the transaction header (MOVIMIENTO).
+#include "MovimientoModel.h"
+
+#include "Notifier.h"
+#include "TdmGeneral.h"
+#include "WaitService.h"
+
+namespace {
+void refusePrinted(Dataset& header)
+{
+    if (header.text("DOCUMENTO") != kEnProceso) {
+        notifier().message(QString::fromUtf8("¡Operación no permitida!"), Notifier::Kind::Error);
+        throw EAbort();
+    }
+}
+}
+
+void MovimientoModel::installHeaderRules()
+{
+    Dataset& h = tbMovimiento;
+    for (const char* field : {"TRANSACCION", "NOMBRECLIENTE"})
+        h.setFieldCaption(field, field);
+
+    h.onNewRecord = [this](Dataset& d) {
+        d.setValue("IDMOVIMIENTO", nextHeaderKey());
+        d.setValue("FECHA", waitService().today());
+        d.setValue("DOCUMENTO", kEnProceso);
+        d.setValue("IDT", "C/F");
+        d.setValue("IDVENDEDOR", 0);
+        for (const char* amount : {"SUBTOTAL", "DESCUENTO", "IMPUESTO", "TOTAL"})
+            d.setValue(amount, 0);
+        d.setValue("FLAGIMPRESO", 0);
+        for (const char* text : {"NOMBRECLIENTE", "DOCUMENTOREF", "OBSERVACIONES", "ENLACE", "SERIEREF", "TELEFONO",
+                                 "CLIENTEALIAS", "CLIENTETELEFONO", "CONDICIONVENTA"})
+            d.setValue(text, "");
+        referenceEnabled_ = true;
+        emit referenceFieldsChanged(true);
+    };
+    // An empty text is no customer name.
+    h.beforePost = [](Dataset& d) {
+        if (d.text("NOMBRECLIENTE").trimmed().isEmpty())
+            d.setValue("NOMBRECLIENTE", QVariant());
+    };
+    // Another desk that stored the same key first: take the next one.
+    h.onKeyConflict = [this](Dataset& d, const DbError& e) {
+        if (e.constraint() != "PK_MOVIMIENTO")
+            return false;
+        d.setValue("IDMOVIMIENTO", nextHeaderKey());
+        return true;
+    };
+    h.beforeEdit = refusePrinted;
+    h.beforeDelete = refusePrinted;
+    h.beforeCancel = [this](Dataset&) {
+        tbMovimientoDetalle.cancel();
+        tbMovimientoPago.cancel();
+        dm_.tbCliente->cancel();
+    };
+    h.afterPost = [this](Dataset&) { ensureQuickPayment(); };
+    h.afterDelete = [this](Dataset&) { ensureQuickPayment(); };
+
+    h.setFieldChangeHandler("TRANSACCION", [this](Dataset&) { applyKindRules(); });
+    h.setFieldChangeHandler("IDT", [this](Dataset& d) {
+        QSqlQuery q = dm_.DbPrincipal.exec(
+            "SELECT FIRST 1 NOMBRE, RAZONSOCIAL, DIRECCION, TELEFONO FROM CLIENTE WHERE IDT = ?", {d.value("IDT")});
+        if (!q.next())
+            return;
+        const QString razon = q.value(1).toString();
+        d.setValue("NOMBRECLIENTE", razon.trimmed().isEmpty() ? q.value(0).toString() : razon);
+        d.setValue("DIRECCION", q.value(2).isNull() ? QString("") : q.value(2).toString());
+        d.setValue("TELEFONO", q.value(3).isNull() ? QString("") : q.value(3).toString());
+    });
+    h.setFieldValidator("ENLACE", [this](Dataset& d, const QVariant& enlace) {
+        if (enlace.toString().isEmpty() || tipoInterfaz_ == 5)
+            return;
+        QString sql = "SELECT COUNT(*) FROM MOVIMIENTO WHERE ENLACE = ? AND IDMOVIMIENTO <> ?";
+        QVariantList params = {enlace, d.value("IDMOVIMIENTO")};
+        if (tipoInterfaz_ == 12) {
+            sql += " AND TRANSACCION = ?";
+            params << d.value("TRANSACCION");
+        }
+        if (dm_.DbPrincipal.scalar(sql, params).toInt() > 0) {
+            notifier().message("Error: Documento ya importado", Notifier::Kind::Error);
+            throw EAbort();
+        }
+    });
+}

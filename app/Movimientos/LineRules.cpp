@@ -1,0 +1,99 @@
+// Rules of the transaction lines (MOVIMIENTODETALLE).
+#include "MovimientoModel.h"
+
+#include "Notifier.h"
+#include "Rounding.h"
+#include "TdmGeneral.h"
+
+namespace {
+void refuse(const QString& message)
+{
+    notifier().message(message, Notifier::Kind::Error);
+    throw EAbort();
+}
+}
+
+void MovimientoModel::installLineRules()
+{
+    Dataset& l = tbMovimientoDetalle;
+    l.addComputedField("SUBTOTAL", [](const Dataset& d, int row) {
+        return QVariant::fromValue(SubTotal(d.value(row, "PRECIO").value<Money>(),
+                                            d.value(row, "CANTIDAD").value<Money>(),
+                                            d.value(row, "DESCUENTO").value<Money>()));
+    });
+    // Lines change only while their header is still being captured.
+    auto onlyInCapture = [this](Dataset&) {
+        if (!headerInCapture())
+            throw EAbort();
+    };
+    l.beforeInsert = onlyInCapture;
+    l.beforeEdit = onlyInCapture;
+    l.beforeDelete = onlyInCapture;
+
+    l.onNewRecord = [this](Dataset& d) {
+        d.setValue("IDMOVIMIENTO", tbMovimiento.value("IDMOVIMIENTO"));
+        d.setValue("IDMOVIMIENTODETALLE", dm_.nextGeneratorKey("MOVIMIENTODETALLE"));
+        for (const char* text : {"CODIGO", "DESCRIPCION", "OBSERVACION"})
+            d.setValue(text, "");
+        for (const char* number : {"CANTIDAD", "PRECIO", "DESCUENTO", "ARANCEL"})
+            d.setValue(number, 0);
+        d.setValue("IDARANCEL", 2);
+    };
+    l.setFieldChangeHandler("CODIGO", [this](Dataset& d) {
+        if (d.text("CODIGO").isEmpty())
+            return;
+        QSqlQuery q = dm_.DbPrincipal.exec(
+            "SELECT FIRST 1 IDPRODUCTO, DESCRIPCION, PRECIO, IDARANCEL FROM PRODUCTO WHERE CODIGO = ? "
+            "ORDER BY IDPRODUCTO",
+            {d.value("CODIGO")});
+        if (!q.next())
+            return;
+        d.setValue("IDPRODUCTO", q.value(0));
+        d.setValue("DESCRIPCION", q.value(1));
+        d.setValue("PRECIO", q.value(2).isNull() ? QVariant(0) : q.value(2));
+        d.setValue("IDARANCEL", q.value(3));
+    });
+    l.setFieldChangeHandler("PRECIO", [this](Dataset& d) {
+        if (priceGuard_)
+            return;
+        priceGuard_ = true;
+        const long double rounded = RoundHalfUp(tresDecimales_ ? 3 : 2, d.money("PRECIO").toLongDouble());
+        try {
+            d.setValue("PRECIO", QVariant::fromValue(Money::fromLongDouble(rounded)));
+        } catch (...) {
+            priceGuard_ = false;
+            throw;
+        }
+        priceGuard_ = false;
+    });
+    l.setFieldChangeHandler("IDARANCEL", [](Dataset& d) {
+        if (d.integer("IDARANCEL") != 5 || !d.isEditing())
+            return;
+        const std::optional<QString> answer = notifier().input("Impuesto Adicional", "Valor Impuesto", "0.00");
+        if (!answer)
+            return;
+        const std::optional<Money> value = Money::parse(QString(*answer).remove(','));
+        if (!value)
+            throw AppError(QString("'%1' no es un numero valido para el Impuesto Adicional.").arg(*answer));
+        d.setValue("ARANCEL", QVariant::fromValue(value->units() > 0 ? *value : Money()));
+    });
+    l.beforePost = [this](Dataset& d) {
+        const Money precio = d.money("PRECIO");
+        const Money cantidad = d.money("CANTIDAD");
+        if (idImpresora_ == 14 && !quick_ && precio.toLongDouble() * cantidad.toLongDouble() <= 0)
+            refuse("Error: No se permiten ITEMS sin precio ni cantidad.  ");
+        const bool firstLine = d.state() == Dataset::State::Insert && d.recordCount() == 1;
+        if (!firstLine)
+            return;
+        if (!quick_ && SubTotal(precio, cantidad, d.money("DESCUENTO")).isZero())
+            refuse("ERROR: La primer linea no puede ser un comentario.");
+        if (cantidad < Money())
+            refuse("ERROR: Cantidad Invalida.");
+        if (precio < Money())
+            refuse("ERROR: Precio Invalida.");
+        if (d.money("DESCUENTO") < Money())
+            refuse("ERROR: Descuento Invalida.");
+    };
+    l.afterPost = [this](Dataset&) { recomputeTotals(); };
+    l.afterDelete = [this](Dataset&) { recomputeTotals(); };
+}

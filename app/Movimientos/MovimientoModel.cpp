@@ -1,0 +1,330 @@
+#include "MovimientoModel.h"
+
+#include "Notifier.h"
+#include "Rounding.h"
+#include "Settings.h"
+#include "TdmGeneral.h"
+#include "WaitService.h"
+
+bool MovimientoModel::ImpresionCompletada = false;
+
+MovimientoModel::MovimientoModel(TdmGeneral& dm, QObject* parent)
+    : QObject(parent),
+      tbMovimiento(dm.DbPrincipal, "tbMovimiento", "MOVIMIENTO"),
+      tbMovimientoDetalle(dm.DbPrincipal, "tbMovimientoDetalle", "MOVIMIENTODETALLE"),
+      tbMovimientoPago(dm.DbPrincipal, "tbMovimientoPago", "MOVIMIENTOPAGO"),
+      dm_(dm)
+{
+    tbMovimiento.autoEdit = false;
+    tbMovimientoDetalle.setMasterLink(&tbMovimiento, "IDMOVIMIENTO", "IDMOVIMIENTO");
+    tbMovimientoPago.setMasterLink(&tbMovimiento, "IDMOVIMIENTO", "IDMOVIMIENTO");
+    tbMovimientoDetalle.setOrderBy("IDMOVIMIENTO, IDMOVIMIENTODETALLE");
+    tbMovimientoPago.setOrderBy("IDMOVIMIENTO, IDMOVIMIENTOPAGO");
+    installHeaderRules();
+    installLineRules();
+    installPaymentRules();
+}
+
+MovimientoModel::~MovimientoModel() = default;
+
+MovimientoModel::State MovimientoModel::state() const
+{
+    if (tbMovimiento.state() == Dataset::State::Insert)
+        return State::NewNotStored;
+    if (tbMovimiento.isEditing() && headerInCapture())
+        return State::Capturing;
+    if (!tbMovimiento.isEmpty() && !headerInCapture() && ImpresionCompletada)
+        return State::Printed;
+    return State::Browsing;
+}
+
+bool MovimientoModel::enlaceVisible() const
+{
+    static const QList<int> kinds = {3, 4, 6, 7, 8, 9, 11, 12};
+    return kinds.contains(tipoInterfaz_);
+}
+
+QVector<QPair<int, QString>> MovimientoModel::qryTransaccion() const
+{
+    QVector<QPair<int, QString>> kinds = {{1, "Factura"}, {2, "Nota de Credito"}, {3, "Nota de Debito"}};
+    if (idImpresora_ == 14)
+        kinds.removeLast();
+    return kinds;
+}
+
+void MovimientoModel::setWaitMessageVisible(bool visible)
+{
+    if (waitMessage_ == visible)
+        return;
+    waitMessage_ = visible;
+    emit waitMessageChanged(visible);
+}
+
+void MovimientoModel::logCommand(const QString& line)
+{
+    memo_ << line;
+    emit memoChanged();
+}
+
+void MovimientoModel::setActions(bool nuevo, bool importar, bool imprimir, bool cancelar)
+{
+    nuevo_ = nuevo;
+    importar_ = importar;
+    imprimir_ = imprimir;
+    cancelar_ = cancelar;
+    emit actionsChanged();
+}
+
+void MovimientoModel::setEditingActions() { setActions(false, tipoInterfaz_ > 0, true, true); }
+
+bool MovimientoModel::headerInCapture() const
+{
+    return !tbMovimiento.isEmpty() && tbMovimiento.text("DOCUMENTO") == kEnProceso;
+}
+
+qlonglong MovimientoModel::lastHeaderKey() const
+{
+    return dm_.DbPrincipal.scalar("SELECT COALESCE(MAX(IDMOVIMIENTO), 0) FROM MOVIMIENTO").toLongLong();
+}
+
+qlonglong MovimientoModel::nextHeaderKey() const
+{
+    return dm_.DbPrincipal.scalar("Select Max(idMovimiento) Maximo From Movimiento").toLongLong() + 1;
+}
+
+int MovimientoModel::storedPaymentCount() const
+{
+    return dm_.DbPrincipal
+        .scalar("SELECT COUNT(*) FROM MOVIMIENTOPAGO WHERE IDMOVIMIENTO = ?", {tbMovimiento.value("IDMOVIMIENTO")})
+        .toInt();
+}
+
+bool MovimientoModel::gotoMovimiento(qlonglong idMovimiento)
+{
+    if (tbMovimiento.isEditing())
+        tbMovimiento.cancel();
+    tbMovimiento.setFilter("T.IDMOVIMIENTO = ?", {idMovimiento});
+    tbMovimiento.refresh();
+    return !tbMovimiento.isEmpty();
+}
+
+void MovimientoModel::open()
+{
+    Dataset& empresa = *dm_.tbEmpresa;
+    empresa.refresh();
+    idImpresora_ = static_cast<int>(empresa.integer("IDIMPRESORA"));
+    quick_ = empresa.integer("FLAGFACTURACIONRAPIDA") == 1;
+    tresDecimales_ = empresa.integer("FLAGTRESDECIMALES") == 1;
+    vuelto_ = empresa.integer("FLAGVUELDO") == 1;
+    tipoInterfaz_ = settings().tipoInterfaz();
+
+    const qlonglong last = lastHeaderKey();
+    cleanUpInterruptedCaptures(last);
+    gotoMovimiento(lastHeaderKey());
+    tbMovimientoDetalle.open();
+    tbMovimientoPago.open();
+    setActions(true, false, false, false);
+    if (headerInCapture())
+        resumeCapture();
+    if (startImportTimers && (nuevo_ || tbMovimiento.isEditing()))
+        startImportTimers(*this);
+}
+
+// A capture that is not the last header was left by an interrupted run. The last
+// header's own capture is kept so that it can be resumed.
+void MovimientoModel::cleanUpInterruptedCaptures(qlonglong lastHeader)
+{
+    dm_.ExecuteSQL("DELETE FROM MOVIMIENTO WHERE DOCUMENTO = ? AND IDMOVIMIENTO <> ?", {kEnProceso, lastHeader});
+}
+
+void MovimientoModel::resumeCapture()
+{
+    if (verificarImpresora && idImpresora_ >= 1 && idImpresora_ <= 4) {
+        const QString problem = verificarImpresora(idImpresora_);
+        if (!problem.isEmpty()) {
+            setActions(false, false, false, false);
+            notifier().message(problem, Notifier::Kind::Error);
+            notifier().message("Favor verifique la conexion de la impresora y reinice el programa hasta no ver este "
+                               "mensaje nuevamente.",
+                               Notifier::Kind::Error);
+            return;
+        }
+    }
+    tbMovimiento.edit();
+    setEditingActions();
+    recomputeTotals();
+    static const QList<int> dropAtOnce = {1, 5, 7, 10, 11};
+    if (dropAtOnce.contains(tipoInterfaz_))
+        actCancelarExecute();
+}
+
+void MovimientoModel::close()
+{
+    if (closePrinterPort)
+        closePrinterPort();
+}
+
+void MovimientoModel::actNuevoExecute()
+{
+    if (tbMovimiento.isEditing())
+        return;
+    if (verificarImpresora && idImpresora_ >= 1 && idImpresora_ <= 4) {
+        const QString problem = verificarImpresora(idImpresora_);
+        if (!problem.isEmpty())
+            notifier().message(problem, Notifier::Kind::Error);
+    }
+    ImpresionCompletada = false;
+    tbMovimiento.append();
+    setEditingActions();
+    static const QList<int> enlaceFirst = {3, 4, 6, 8, 9, 12};
+    emit focusRequested(enlaceFirst.contains(tipoInterfaz_) ? Field::Enlace : Field::Transaccion);
+    if (quick_)
+        quickInvoicingNuevo();
+}
+
+void MovimientoModel::quickInvoicingNuevo()
+{
+    tbMovimiento.setValue("TRANSACCION", 1);
+    tbMovimiento.setValue("IDT", "C/F");
+    tbMovimiento.setValue("NOMBRECLIENTE", "Consumidor Final");
+    tbMovimiento.post();
+    tbMovimiento.edit();
+    struct QuickLine {
+        const char* codigo;
+        const char* descripcion;
+        int idArancel;
+    };
+    static const QuickLine lines[] = {{"A", "PRODUCTOS NO GRAVADOS", 1},
+                                      {"B", "GRAVADOS CARGOS LOGISTICA", 2},
+                                      {"C", "ENVIO Y MANEJO", 2}};
+    for (const QuickLine& l : lines) {
+        tbMovimientoDetalle.append();
+        tbMovimientoDetalle.setValue("CODIGO", l.codigo);
+        tbMovimientoDetalle.setValue("DESCRIPCION", l.descripcion);
+        tbMovimientoDetalle.setValue("IDARANCEL", l.idArancel);
+        tbMovimientoDetalle.setValue("CANTIDAD", 1);
+        tbMovimientoDetalle.setValue("PRECIO", 0);
+        tbMovimientoDetalle.post();
+    }
+    tbMovimientoDetalle.first();
+    emit focusRequested(Field::Observaciones);
+}
+
+void MovimientoModel::storeHeader()
+{
+    if (tbMovimiento.state() != Dataset::State::Insert)
+        return;
+    tbMovimiento.post();
+    tbMovimiento.edit();
+}
+
+void MovimientoModel::enterLinesGrid()
+{
+    storeHeader();
+    if (tbMovimientoDetalle.isEmpty() && tbMovimiento.isEditing())
+        tbMovimientoDetalle.append();
+}
+
+void MovimientoModel::enterPaymentsGrid()
+{
+    storeHeader();
+    if (tbMovimientoPago.isEmpty() && tbMovimiento.isEditing())
+        tbMovimientoPago.append();
+}
+
+void MovimientoModel::leaveField(Field field)
+{
+    if (!tbMovimiento.isEditing())
+        return;
+    if ((field == Field::Idt || field == Field::PieLinea1 || field == Field::PieLinea2) &&
+        tbMovimiento.text("IDT").trimmed().isEmpty())
+        tbMovimiento.setValue("IDT", "C/F");
+    if (field == Field::Enlace && !tbMovimiento.text("ENLACE").isEmpty() && importDocument)
+        actImportarExecute();
+    if (field == Field::Observaciones)
+        emit focusRequested(Field::LineCodigo);
+}
+
+void MovimientoModel::deleteCurrentTransaction()
+{
+    const QVariant id = tbMovimiento.value("IDMOVIMIENTO");
+    tbMovimientoDetalle.cancel();
+    tbMovimientoPago.cancel();
+    dm_.DbPrincipal.inTransaction([&] {
+        dm_.DbPrincipal.exec("DELETE FROM MOVIMIENTODETALLE WHERE IDMOVIMIENTO = ?", {id});
+        dm_.DbPrincipal.exec("DELETE FROM MOVIMIENTOPAGO WHERE IDMOVIMIENTO = ?", {id});
+        dm_.DbPrincipal.exec("DELETE FROM MOVIMIENTO WHERE IDMOVIMIENTO = ? AND DOCUMENTO = ?", {id, kEnProceso});
+    });
+    tbMovimiento.cancel();
+    gotoMovimiento(lastHeaderKey());
+}
+
+void MovimientoModel::actCancelarExecute()
+{
+    if (tbMovimiento.state() == Dataset::State::Insert)
+        tbMovimiento.cancel();
+    else if (headerInCapture())
+        deleteCurrentTransaction();
+    else
+        tbMovimiento.cancel();
+    setActions(true, false, false, false);
+}
+
+void MovimientoModel::actImprimirExecute()
+{
+    if (!printDispatch)
+        throw AppError("No hay impresora fiscal configurada para imprimir.");
+    printDispatch(*this);
+}
+
+void MovimientoModel::actImportarExecute()
+{
+    if (importDocument)
+        importDocument(*this);
+}
+
+void MovimientoModel::actBuscarExecute(Field focus)
+{
+    if (!lookUp)
+        return;
+    if (!tbMovimiento.isEditing()) {
+        if (const auto id = lookUp("consMovimiento"); id && id->toLongLong() > 0)
+            gotoMovimiento(id->toLongLong());
+        return;
+    }
+    if (focus == Field::Idt || focus == Field::Nombre) {
+        const auto idt = lookUp("consCliente");
+        if (!idt)
+            return;
+        QSqlQuery q = dm_.DbPrincipal.exec("SELECT NOMBRE, RAZONSOCIAL FROM CLIENTE WHERE IDT = ?", {*idt});
+        tbMovimiento.setValue("IDT", *idt);
+        if (q.next())
+            tbMovimiento.setValue("NOMBRECLIENTE",
+                                  q.value(1).toString().trimmed().isEmpty() ? q.value(0) : q.value(1));
+        return;
+    }
+    if (focus == Field::LineCodigo && tbMovimientoDetalle.isEditing()) {
+        if (const auto codigo = lookUp("consProducto"))
+            tbMovimientoDetalle.setValue("CODIGO", *codigo);
+    }
+}
+
+void MovimientoModel::applyKindRules()
+{
+    const int kind = static_cast<int>(tbMovimiento.integer("TRANSACCION"));
+    if (kind == 1) {
+        tbMovimiento.setValue("SERIEREF", "");
+        tbMovimiento.setValue("FECHAREF", waitService().today());
+        referenceEnabled_ = false;
+    } else if (kind == 2 || kind == 3) {
+        tbMovimiento.setValue("DOCUMENTOREF", "");
+        referenceEnabled_ = true;
+    }
+    emit referenceFieldsChanged(referenceEnabled_);
+}
+
+Money MovimientoModel::SubTotal(Money precio, Money cantidad, Money descuento)
+{
+    const long double gross = RoundHalfUp(2, precio.toLongDouble() * cantidad.toLongDouble());
+    return Money::fromLongDouble(RoundHalfUp(2, gross * (100.0L - descuento.toLongDouble()) / 100.0L));
+}

@@ -1,0 +1,135 @@
+#pragma once
+// The transaction window without its widgets: the header, its lines and its payments,
+// every rule that keeps them consistent, the window's actions and their states. The
+// window binds to it; importers and the print dispatch drive it exactly as the window does.
+#include "Dataset.h"
+#include "Money.h"
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+
+class TdmGeneral;
+
+inline constexpr const char* kEnProceso = "EN PROCESO";
+
+class MovimientoModel : public QObject {
+    Q_OBJECT
+public:
+    enum class Field { None, Transaccion, Enlace, Observaciones, Idt, Nombre, PieLinea1, PieLinea2, LineCodigo, LinePrecio };
+    enum class State { Browsing, NewNotStored, Capturing, Printed };
+
+    explicit MovimientoModel(TdmGeneral& dm, QObject* parent = nullptr);
+    ~MovimientoModel() override;
+
+    Dataset tbMovimiento;
+    Dataset tbMovimientoDetalle;
+    Dataset tbMovimientoPago;
+
+    // FormCreate: set-up by printer model and import kind, open the tables on the last
+    // header, clean up or resume an interrupted capture.
+    void open();
+    // Closing the window: the printer port is released.
+    void close();
+
+    // The actions.
+    void actNuevoExecute();
+    void actCancelarExecute();
+    void actImprimirExecute();
+    void actImportarExecute();
+    // F1 with the focus on `field`: customers, products or transactions.
+    void actBuscarExecute(Field focus);
+    bool actNuevoEnabled() const { return nuevo_; }
+    bool actImportarEnabled() const { return importar_; }
+    bool actImprimirEnabled() const { return imprimir_; }
+    bool actCancelarEnabled() const { return cancelar_; }
+    State state() const;
+
+    // Moving the cursor: entering the lines or payments grid stores the header first.
+    void enterLinesGrid();
+    void enterPaymentsGrid();
+    // Leaving a field; the customer code and the first two footer lines put "C/F" back
+    // into an empty customer code, and leaving the remarks moves on to the lines.
+    void leaveField(Field field);
+
+    // Goes to the transaction with this key (look-up, tests).
+    bool gotoMovimiento(qlonglong idMovimiento);
+    // Recomputes SUBTOTAL, IMPUESTO and TOTAL from the stored lines (qryImpuesto).
+    void recomputeTotals();
+    // The line amount after its own discount.
+    static Money SubTotal(Money precio, Money cantidad, Money descuento);
+
+    // Settings read at opening.
+    int idImpresora() const { return idImpresora_; }
+    bool quickInvoicing() const { return quick_; }
+    bool tresDecimales() const { return tresDecimales_; }
+    int tipoInterfaz() const { return tipoInterfaz_; }
+
+    // What the window shows.
+    bool enlaceVisible() const;
+    bool referenceFieldsEnabled() const { return referenceEnabled_; }
+    bool footerVisible() const { return !quick_ && idImpresora_ != 14; }
+    int lineDescriptionLength() const { return idImpresora_ == 14 ? 199 : 1000; }
+    int linePriceDecimals() const { return idImpresora_ == 0 || idImpresora_ == 1 ? 4 : 2; }
+    // Transaction kinds offered (1..3, or 1..2 on the model that prints no debit notes).
+    QVector<QPair<int, QString>> qryTransaccion() const;
+    bool waitMessageVisible() const { return waitMessage_; }
+    void setWaitMessageVisible(bool visible);
+    // The user note an importer shows (lblUsuario); the HKA header prints it once.
+    QString lblUsuario;
+
+    // The command log (Memo1).
+    const QStringList& Memo1() const { return memo_; }
+    void logCommand(const QString& line);
+
+    // Process-wide outcome of the last print.
+    static bool ImpresionCompletada;
+
+    // Hooks other parts fill in. The printer check returns empty when ready.
+    std::function<QString(int idImpresora)> verificarImpresora;
+    std::function<void()> closePrinterPort;
+    std::function<void(MovimientoModel&)> printDispatch;
+    std::function<void(MovimientoModel&)> importDocument;
+    std::function<void(MovimientoModel&)> startImportTimers;
+    // Look-up dialogs: return the chosen key (IDT, CODIGO or IDMOVIMIENTO), or nothing.
+    std::function<std::optional<QVariant>(const QString& lookup)> lookUp;
+
+    TdmGeneral& dm() { return dm_; }
+
+signals:
+    void actionsChanged();
+    void focusRequested(MovimientoModel::Field field);
+    void memoChanged();
+    void waitMessageChanged(bool visible);
+    void referenceFieldsChanged(bool enabled);
+
+private:
+    void installHeaderRules();
+    void installLineRules();
+    void installPaymentRules();
+    void setActions(bool nuevo, bool importar, bool imprimir, bool cancelar);
+    void setEditingActions();
+    void cleanUpInterruptedCaptures(qlonglong lastHeader);
+    void resumeCapture();
+    void storeHeader();
+    void deleteCurrentTransaction();
+    void ensureQuickPayment();
+    void quickInvoicingNuevo();
+    bool headerInCapture() const;
+    qlonglong lastHeaderKey() const;
+    qlonglong nextHeaderKey() const;
+    int storedPaymentCount() const;
+    void applyKindRules();
+
+    TdmGeneral& dm_;
+    int idImpresora_ = 0;
+    bool quick_ = false;
+    bool tresDecimales_ = false;
+    bool vuelto_ = false;
+    int tipoInterfaz_ = 0;
+    bool nuevo_ = true, importar_ = false, imprimir_ = false, cancelar_ = false;
+    bool referenceEnabled_ = true;
+    bool waitMessage_ = false;
+    bool priceGuard_ = false;
+    QStringList memo_;
+};

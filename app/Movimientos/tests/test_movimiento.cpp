@@ -1,0 +1,318 @@
+// The transaction model: capture, rules, totals and the "EN PROCESO" life cycle.
+#include "MovimientoModel.h"
+#include "TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+struct Capture {
+    explicit Capture(const QString& empresaSettings = {})
+    {
+        if (!empresaSettings.isEmpty())
+            env.dm().ExecuteSQL("UPDATE EMPRESA SET " + empresaSettings);
+        model.open();
+    }
+
+    // A new invoice with its header stored, ready for lines.
+    void newInvoice(const QString& nombre = "CLIENTE DE PRUEBA")
+    {
+        model.actNuevoExecute();
+        model.tbMovimiento.setValue("TRANSACCION", 1);
+        model.tbMovimiento.setValue("NOMBRECLIENTE", nombre);
+        model.enterLinesGrid();
+    }
+
+    void line(const char* codigo, const char* cantidad, const char* precio, int idArancel = 2,
+              const char* descuento = "0", const char* descripcion = "ARTICULO")
+    {
+        Dataset& l = model.tbMovimientoDetalle;
+        if (l.state() != Dataset::State::Insert)
+            l.append();
+        l.setValue("CODIGO", codigo);
+        l.setValue("DESCRIPCION", descripcion);
+        l.setValue("IDARANCEL", idArancel);
+        l.setValue("CANTIDAD", cantidad);
+        l.setValue("PRECIO", precio);
+        l.setValue("DESCUENTO", descuento);
+        l.post();
+    }
+
+    QString total(const char* field) { return model.tbMovimiento.money(field).toString(2); }
+    int count(const QString& sql) { return env.dm().FastQuery(sql).toInt(); }
+
+    TestEnvironment env;
+    MovimientoModel model{env.dm()};
+};
+}
+
+TEST(Movimiento, NewHeaderDefaultsAndStoringItWhenEnteringTheLines)
+{
+    Capture c;
+    c.model.actNuevoExecute();
+    Dataset& h = c.model.tbMovimiento;
+    EXPECT_EQ(h.integer("IDMOVIMIENTO"), 1);
+    EXPECT_EQ(h.text("DOCUMENTO"), kEnProceso);
+    EXPECT_EQ(h.text("IDT"), "C/F");
+    EXPECT_EQ(h.integer("IDVENDEDOR"), 0);
+    EXPECT_TRUE(h.isNull("TRANSACCION"));
+    EXPECT_FALSE(c.model.actNuevoEnabled());
+    EXPECT_TRUE(c.model.actImprimirEnabled() && c.model.actCancelarEnabled());
+
+    // The kind and the name are required before the header is stored.
+    try {
+        c.model.enterLinesGrid();
+        FAIL();
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.message(), "Debe ingresar un valor en el campo TRANSACCION.");
+    }
+    h.setValue("TRANSACCION", 1);
+    EXPECT_THROW(c.model.enterLinesGrid(), AppError);
+    h.setValue("NOMBRECLIENTE", "JUAN");
+    c.model.enterLinesGrid();
+    EXPECT_EQ(h.state(), Dataset::State::Edit);
+    EXPECT_EQ(c.count("SELECT COUNT(*) FROM MOVIMIENTO WHERE DOCUMENTO = 'EN PROCESO'"), 1);
+    EXPECT_EQ(c.model.tbMovimientoDetalle.state(), Dataset::State::Insert);
+    EXPECT_EQ(c.model.tbMovimientoDetalle.integer("IDARANCEL"), 2);
+}
+
+TEST(Movimiento, QuickInvoicingStoresTheSaleAtOnce)
+{
+    Capture c("FLAGFACTURACIONRAPIDA = 1");
+    c.model.actNuevoExecute();
+    EXPECT_EQ(c.model.tbMovimiento.text("IDT"), "C/F");
+    EXPECT_EQ(c.model.tbMovimiento.text("NOMBRECLIENTE"), "Consumidor Final");
+    EXPECT_EQ(c.model.tbMovimiento.state(), Dataset::State::Edit);
+    EXPECT_EQ(c.count("SELECT COUNT(*) FROM MOVIMIENTOPAGO WHERE IDFORMAPAGO = 1 AND VALOR = 0"), 1);
+    EXPECT_EQ(c.count("SELECT COUNT(*) FROM MOVIMIENTODETALLE WHERE PRECIO = 0 AND CANTIDAD = 1"), 3);
+    Dataset& lines = c.model.tbMovimientoDetalle;
+    ASSERT_EQ(lines.recordCount(), 3);
+    EXPECT_EQ(lines.currentIndex(), 0);
+    lines.next();
+    EXPECT_EQ(lines.text("CODIGO"), "B");
+    lines.edit();
+    lines.setValue("PRECIO", "10.005");
+    lines.post();
+    EXPECT_EQ(c.env.dm().FastQuery("SELECT CAST(PRECIO AS VARCHAR(20)) FROM MOVIMIENTODETALLE WHERE CODIGO = 'B'"),
+              "10.0100");
+    EXPECT_EQ(c.total("TOTAL"), "10.71");
+    // A second payment is refused silently.
+    EXPECT_THROW(c.model.tbMovimientoPago.append(), EAbort);
+}
+
+TEST(Movimiento, PricesAreRoundedByTheFirstDroppedDigit)
+{
+    struct Case {
+        bool tresDecimales;
+        const char* typed;
+        const char* stored;
+    };
+    const Case cases[] = {{true, "1.2345", "1.2350"}, {false, "1.2345", "1.2300"}, {false, "10.005", "10.0100"},
+                          {true, "0.1249", "0.1250"}, {false, "0.1249", "0.1200"}};
+    for (const Case& k : cases) {
+        Capture c(k.tresDecimales ? "FLAGTRESDECIMALES = 1" : "FLAGTRESDECIMALES = 0");
+        c.newInvoice();
+        c.model.tbMovimientoDetalle.setValue("PRECIO", k.typed);
+        EXPECT_EQ(c.model.tbMovimientoDetalle.money("PRECIO").toString(), k.stored) << k.typed;
+    }
+}
+
+TEST(Movimiento, FirstLineChecks)
+{
+    struct Case {
+        const char* cantidad;
+        const char* precio;
+        const char* descuento;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"0", "5", "0", "ERROR: La primer linea no puede ser un comentario."},
+        {"-1", "5", "0", "ERROR: Cantidad Invalida."},
+        {"1", "-5", "0", "ERROR: Precio Invalida."},
+        {"1", "5", "-10", "ERROR: Descuento Invalida."},
+    };
+    for (const Case& k : cases) {
+        Capture c;
+        c.newInvoice();
+        EXPECT_THROW(c.line("X", k.cantidad, k.precio, 2, k.descuento), EAbort);
+        EXPECT_EQ(c.env.notes.messages, QStringList{k.message});
+        EXPECT_EQ(c.model.tbMovimientoDetalle.state(), Dataset::State::Insert);
+        EXPECT_EQ(c.count("SELECT COUNT(*) FROM MOVIMIENTODETALLE"), 0);
+    }
+    // The same lines are accepted once the transaction has a first line.
+    Capture c;
+    c.newInvoice();
+    c.line("A", "1", "5");
+    c.line("COMENTARIO", "0", "0");
+    c.line("DEVUELTO", "-1", "5");
+    EXPECT_EQ(c.count("SELECT COUNT(*) FROM MOVIMIENTODETALLE"), 3);
+    EXPECT_TRUE(c.env.notes.messages.isEmpty());
+}
+
+TEST(Movimiento, TotalsByTaxRate)
+{
+    Capture c;
+    c.newInvoice();
+    c.line("A", "1", "1.00", 2);
+    c.line("B", "1", "1.00", 2);
+    c.line("C", "1", "5.00", 1);
+    EXPECT_EQ(c.total("SUBTOTAL"), "7.00");
+    EXPECT_EQ(c.total("IMPUESTO"), "0.14");
+    EXPECT_EQ(c.total("TOTAL"), "7.14");
+    c.line("D", "3", "9.99", 1, "10");
+    EXPECT_EQ(c.model.tbMovimientoDetalle.money("SUBTOTAL").toString(2), "26.97");
+    EXPECT_EQ(c.total("SUBTOTAL"), "33.97");
+    c.model.tbMovimientoDetalle.remove();
+    EXPECT_EQ(c.total("TOTAL"), "7.14");
+}
+
+TEST(Movimiento, TwoKindsInCaptureKeepTheirOwnTotals)
+{
+    Capture c;
+    c.newInvoice();
+    c.line("A", "1", "100.00", 1);
+    // A credit note captured by another desk at the same time.
+    c.env.dm().ExecuteSQL("INSERT INTO MOVIMIENTO (IDMOVIMIENTO, FECHA, TRANSACCION, DOCUMENTO, NOMBRECLIENTE, "
+                          "IDVENDEDOR) VALUES (50, CURRENT_DATE, 2, 'EN PROCESO', 'X', 0)");
+    c.env.dm().ExecuteSQL("INSERT INTO MOVIMIENTODETALLE (IDMOVIMIENTO, IDMOVIMIENTODETALLE, DESCRIPCION, CANTIDAD, "
+                          "IDARANCEL, PRECIO, DESCUENTO, ARANCEL) VALUES (50, 999, 'X', 1, 1, 40, 0, 0)");
+    c.line("B", "1", "1.00", 1);
+    EXPECT_EQ(c.total("TOTAL"), "101.00");
+}
+
+TEST(Movimiento, CashPaymentWithChange)
+{
+    Capture c("FLAGVUELDO = 1");
+    c.newInvoice();
+    c.line("A", "1", "8.50", 1);
+    c.model.enterPaymentsGrid();
+    c.env.notes.inputAnswers = {QString("10")};
+    c.model.tbMovimientoPago.setValue("IDFORMAPAGO", 1);
+    EXPECT_EQ(c.model.tbMovimientoPago.state(), Dataset::State::Browse);
+    EXPECT_EQ(c.env.dm().FastQuery("SELECT OBSERVACION FROM MOVIMIENTOPAGO").toString(),
+              "RECIBIDO:  10.00.  VUELTO:  1.50");
+    EXPECT_EQ(c.env.dm().FastQuery("SELECT CAST(VALOR AS VARCHAR(20)) FROM MOVIMIENTOPAGO").toString(), "8.50");
+}
+
+TEST(Movimiento, PaymentsAreRoundedAndMustBePositive)
+{
+    Capture c;
+    c.newInvoice();
+    c.line("A", "1", "8.50", 1);
+    c.model.enterPaymentsGrid();
+    Dataset& p = c.model.tbMovimientoPago;
+    p.setValue("IDFORMAPAGO", 2);
+    EXPECT_THROW(p.post(), EAbort);
+    EXPECT_EQ(c.env.notes.messages, QStringList{"ERROR: Valor no puede ser menor o igual que cero."});
+    p.setValue("VALOR", "8.495");
+    p.post();
+    EXPECT_EQ(p.money("VALOR").toString(2), "8.50");
+}
+
+TEST(Movimiento, ReferenceFieldsFollowTheKind)
+{
+    Capture c;
+    c.model.actNuevoExecute();
+    Dataset& h = c.model.tbMovimiento;
+    h.setValue("DOCUMENTOREF", "ABC");
+    h.setValue("TRANSACCION", 2);
+    EXPECT_EQ(h.text("DOCUMENTOREF"), "");
+    EXPECT_TRUE(c.model.referenceFieldsEnabled());
+    h.setValue("SERIEREF", "XYZ");
+    h.setValue("TRANSACCION", 1);
+    EXPECT_EQ(h.text("SERIEREF"), "");
+    EXPECT_EQ(h.value("FECHAREF").toDate(), c.env.clock.today());
+    EXPECT_FALSE(c.model.referenceFieldsEnabled());
+}
+
+TEST(Movimiento, CustomerCodeFillsTheNameAndQuotesAreHarmless)
+{
+    Capture c;
+    c.env.dm().ExecuteSQL("INSERT INTO CLIENTE (IDCLIENTE, IDT, NOMBRE, RAZONSOCIAL, DIRECCION) "
+                          "VALUES (1, '8-1''; DROP TABLE CLIENTE; --', 'PEDRO', '  ', NULL)");
+    c.model.actNuevoExecute();
+    Dataset& h = c.model.tbMovimiento;
+    h.setValue("IDT", "8-1'; DROP TABLE CLIENTE; --");
+    EXPECT_EQ(h.text("NOMBRECLIENTE"), "PEDRO");
+    EXPECT_EQ(h.text("DIRECCION"), "");
+    h.setValue("IDT", "");
+    c.model.leaveField(MovimientoModel::Field::Idt);
+    EXPECT_EQ(h.text("IDT"), "C/F");
+    EXPECT_EQ(c.count("SELECT COUNT(*) FROM CLIENTE"), 1);
+}
+
+TEST(Movimiento, DuplicateLinkIsRefused)
+{
+    Capture c;
+    c.env.dm().ExecuteSQL("INSERT INTO MOVIMIENTO (IDMOVIMIENTO, FECHA, TRANSACCION, DOCUMENTO, NOMBRECLIENTE, "
+                          "IDVENDEDOR, ENLACE) VALUES (1, CURRENT_DATE, 1, 'S 00000001', 'X', 0, 'QB-77')");
+    c.model.actNuevoExecute();
+    c.model.tbMovimiento.setValue("ENLACE", "QB-1");
+    EXPECT_THROW(c.model.tbMovimiento.setValue("ENLACE", "QB-77"), EAbort);
+    EXPECT_EQ(c.env.notes.messages, QStringList{"Error: Documento ya importado"});
+    EXPECT_EQ(c.model.tbMovimiento.text("ENLACE"), "QB-1");
+}
+
+TEST(Movimiento, OpeningCleansUpOlderCapturesAndResumesTheLastOne)
+{
+    TestEnvironment env;
+    const QString insert = "INSERT INTO MOVIMIENTO (IDMOVIMIENTO, FECHA, TRANSACCION, DOCUMENTO, NOMBRECLIENTE, "
+                           "IDVENDEDOR, TOTAL) VALUES (?, CURRENT_DATE, ?, ?, 'X', 0, 0)";
+    env.dm().ExecuteSQL(insert, {1, 2, "EN PROCESO"});  // stale, below printed ones
+    env.dm().ExecuteSQL(insert, {2, 1, "S 00000001"});
+    env.dm().ExecuteSQL(insert, {3, 1, "EN PROCESO"});
+    env.dm().ExecuteSQL("INSERT INTO MOVIMIENTODETALLE (IDMOVIMIENTO, IDMOVIMIENTODETALLE, DESCRIPCION, CANTIDAD, "
+                        "IDARANCEL, PRECIO, DESCUENTO, ARANCEL) VALUES (3, 1, 'X', 2, 2, 10, 0, 0)");
+    MovimientoModel model(env.dm());
+    model.open();
+    EXPECT_EQ(env.dm().FastQuery("SELECT COUNT(*) FROM MOVIMIENTO").toInt(), 2);
+    EXPECT_EQ(model.tbMovimiento.integer("IDMOVIMIENTO"), 3);
+    EXPECT_EQ(model.tbMovimiento.state(), Dataset::State::Edit);
+    EXPECT_EQ(model.tbMovimiento.money("TOTAL").toString(2), "21.40");
+    EXPECT_FALSE(model.actNuevoEnabled());
+    EXPECT_TRUE(model.actCancelarEnabled());
+
+    model.actCancelarExecute();
+    EXPECT_EQ(env.dm().FastQuery("SELECT COUNT(*) FROM MOVIMIENTODETALLE").toInt(), 0);
+    EXPECT_EQ(model.tbMovimiento.integer("IDMOVIMIENTO"), 2);
+    EXPECT_TRUE(model.actNuevoEnabled());
+}
+
+TEST(Movimiento, ResumingWaitsForAReadyPrinter)
+{
+    TestEnvironment env;
+    env.dm().ExecuteSQL("INSERT INTO MOVIMIENTO (IDMOVIMIENTO, FECHA, TRANSACCION, DOCUMENTO, NOMBRECLIENTE, "
+                        "IDVENDEDOR) VALUES (1, CURRENT_DATE, 1, 'EN PROCESO', 'X', 0)");
+    MovimientoModel model(env.dm());
+    model.verificarImpresora = [](int) { return QString("Fin de la entrega del papel."); };
+    model.open();
+    EXPECT_EQ(model.tbMovimiento.state(), Dataset::State::Browse);
+    EXPECT_FALSE(model.actNuevoEnabled());
+    ASSERT_EQ(env.notes.messages.size(), 2);
+    EXPECT_EQ(env.notes.messages[0], "Fin de la entrega del papel.");
+}
+
+TEST(Movimiento, PrintedTransactionsAreReadOnly)
+{
+    Capture c;
+    c.env.dm().ExecuteSQL("INSERT INTO MOVIMIENTO (IDMOVIMIENTO, FECHA, TRANSACCION, DOCUMENTO, NOMBRECLIENTE, "
+                          "IDVENDEDOR) VALUES (9, CURRENT_DATE, 1, 'S 00000009', 'X', 0)");
+    ASSERT_TRUE(c.model.gotoMovimiento(9));
+    EXPECT_THROW(c.model.tbMovimiento.edit(), EAbort);
+    EXPECT_EQ(c.env.notes.messages, QStringList{QString::fromUtf8("¡Operación no permitida!")});
+    EXPECT_THROW(c.model.tbMovimientoDetalle.append(), EAbort);
+    EXPECT_THROW(c.model.tbMovimientoPago.append(), EAbort);
+}
+
+TEST(Movimiento, BadInputIsRefusedOrCut)
+{
+    Capture c;
+    c.newInvoice();
+    Dataset& l = c.model.tbMovimientoDetalle;
+    EXPECT_THROW(l.setValue("CANTIDAD", "dos"), AppError);
+    EXPECT_THROW(l.setValue("PRECIO", "99999999"), AppError);
+    l.setValue("DESCRIPCION", QString(5000, 'x'));
+    EXPECT_EQ(l.text("DESCRIPCION").size(), 1000);
+    c.model.tbMovimiento.setValue("NOMBRECLIENTE", QString(500, 'n'));
+    EXPECT_EQ(c.model.tbMovimiento.text("NOMBRECLIENTE").size(), 200);
+    EXPECT_EQ(c.count("SELECT COUNT(*) FROM MOVIMIENTODETALLE"), 0);
+}
