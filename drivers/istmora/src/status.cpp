@@ -45,13 +45,6 @@ void logStatusBlock(const StatusBlock& block) {
             block[18], block[19], block[20], block[21], block[22], block[23]);
 }
 
-// Port check, then a command whose result counts when answer byte 0 <= 1.
-int resultOfSimpleCommand(std::uint8_t code) {
-    if (!beginOperation(PreCheck::None)) return 0;
-    Answer answer;
-    return standardTransaction(code, {}, answer) && answer.result() <= 1 ? 1 : 0;
-}
-
 }  // namespace
 
 bool statusTransaction(StatusBlock& block, std::uint8_t& result) {
@@ -101,6 +94,10 @@ int checkConec(void) {
     return standardTransaction(kStatusCommand, {}, answer) ? 1 : 0;
 }
 
-int BindSpooler(void) { return resultOfSimpleCommand(kBindSpoolerCommand); }
+int BindSpooler(void) {
+    if (!beginOperation(PreCheck::None)) return 0;
+    Answer answer;
+    return standardTransaction(kBindSpoolerCommand, {}, answer) && answer.result() <= 1 ? 1 : 0;
+}
 
 }  // extern "C"
