@@ -3,6 +3,7 @@
 // pauses at zero, recorded messages, and the simulator's date fixed at 15/03/2024.
 #include "Notifier.h"
 #include "PrintJob.h"
+#include "QStringPrinter.h"
 #include "RecordingPrintContext.h"
 #include "WaitService.h"
 

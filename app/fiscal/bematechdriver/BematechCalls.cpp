@@ -1,0 +1,61 @@
+#include "BematechCalls.h"
+
+#include "Ansi.h"
+#include "Errors.h"
+#include "Rounding.h"
+#include "uComandosBematech.h"
+
+#include <cmath>
+
+namespace bematech_calls {
+
+void check(int code)
+{
+    if (code != fiscal::BematechCode::Ok)
+        throw AppError(TextoErrorBematech(code));
+}
+
+std::string ansi(const QString& text) { return toAnsi(text).toStdString(); }
+
+std::string fixedWidth(long double value, int decimals, int width)
+{
+    const long long scaled = std::llround(RoundHalfUp(0, value * std::pow(10.0L, decimals)));
+    return QString::number(scaled).rightJustified(width, '0').toStdString();
+}
+
+std::string aliquota(int arancel)
+{
+    static const char* const codes[] = {"FF", "1", "2", "3"};
+    if (arancel < 1 || arancel > 4)
+        throw AppError(QString("El arancel %1 no tiene alicuota en la impresora Bematech (aranceles 1 a 4).").arg(arancel));
+    return codes[arancel - 1];
+}
+
+void verifyStatus(fiscal::BematechLibrary& library)
+{
+    int ack = 0, st1 = 0, st2 = 0;
+    check(library.Bematech_FI_VerificaEstadoImpresora(ack, st1, st2));
+}
+
+QString readSerial(fiscal::BematechLibrary& library)
+{
+    std::string buffer(fiscal::kBematechSerialWidth, ' ');
+    check(library.Bematech_FI_NumeroSerie(buffer));
+    return QString::fromLatin1(buffer.c_str()).remove(' ');
+}
+
+Counter readCounter(fiscal::BematechLibrary& library, int kind)
+{
+    std::string buffer(fiscal::kBematechCounterWidth, ' ');
+    Counter counter;
+    if (kind == 1)
+        counter.code = library.Bematech_FI_ContadorCuponFiscalMFD(buffer);
+    else if (kind == 2)
+        counter.code = library.Bematech_FI_ContadorNotaDeCreditoMFD(buffer);
+    else
+        throw AppError("Transaccion no soportada en impresora fiscal");
+    counter.lastNumber = QString::fromLatin1(buffer.c_str()).trimmed().toInt();
+    return counter;
+}
+
+}  // namespace bematech_calls

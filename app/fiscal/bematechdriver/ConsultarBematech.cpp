@@ -1,0 +1,56 @@
+#include "BematechCalls.h"
+#include "Errors.h"
+#include "Notifier.h"
+#include "uComandosBematech.h"
+
+using namespace bematech_calls;
+
+namespace {
+// A first failed check may be a stale port: release it and, if the printer then answers,
+// take it again.
+void verifyStatusReopeningPort(fiscal::BematechLibrary& library)
+{
+    int ack = 0, st1 = 0, st2 = 0;
+    int code = library.Bematech_FI_VerificaEstadoImpresora(ack, st1, st2);
+    if (code != fiscal::BematechCode::Ok) {
+        library.Bematech_FI_CierraPuertaSerial();
+        code = library.Bematech_FI_VerificaEstadoImpresora(ack, st1, st2);
+        if (code == fiscal::BematechCode::Ok) {
+            library.Bematech_FI_AbrePuertaSerial();
+            code = library.Bematech_FI_VerificaEstadoImpresora(ack, st1, st2);
+        }
+    }
+    check(code);
+}
+
+QDate printerDate(fiscal::BematechLibrary& library)
+{
+    std::string date(fiscal::kBematechDateWidth, ' ');
+    std::string time(fiscal::kBematechTimeWidth, ' ');
+    check(library.Bematech_FI_FechaHoraImpresora(date, time));
+    const QString ddmmyy = QString::fromLatin1(date.c_str());
+    const QDate result(ddmmyy.mid(4, 2).toInt() + 2000, ddmmyy.mid(2, 2).toInt(), ddmmyy.left(2).toInt());
+    if (!result.isValid())
+        throw AppError(QString("Fecha de la impresora invalida: '%1'").arg(ddmmyy));
+    return result;
+}
+}
+
+BematechStatus ConsultarBematech(fiscal::BematechLibrary& library, int kind)
+{
+    BematechStatus status;
+    try {
+        verifyStatusReopeningPort(library);
+        status.Fecha = printerDate(library);
+        status.Serial = readSerial(library);
+        const Counter counter = readCounter(library, kind);
+        if (counter.code != fiscal::BematechCode::Ok)
+            notifier().message(TextoErrorBematech(counter.code), Notifier::Kind::Error);
+        status.NumFacturas = status.NumNC = counter.lastNumber + 1;
+    } catch (const AppError& e) {
+        library.Bematech_FI_AnulaCupon();
+        status.Comando = e.message();
+        status.Serial.clear();
+    }
+    return status;
+}

@@ -1,0 +1,78 @@
+#include "ImprimeBematech.h"
+
+#include "BematechAccess.h"
+#include "Errors.h"
+#include "WaitService.h"
+#include "uComandosBematech.h"
+
+namespace {
+// Prints and numbers the document. A failure before the number is stored may leave a
+// document open; `printed` tells whether it got that far.
+QString printAndStore(fiscal::BematechLibrary& library, const PrintJob& job, PrintContext& context, bool& printed)
+{
+    const int kind = job.header.IDTRANSACCIONINV;
+    const BematechStatus status = ConsultarBematech(library, kind);
+    if (!status.Comando.isEmpty())
+        return status.Comando;
+    const TResultaBematech result = ImprimirBematech(library, job);
+    if (!result.MensajeError.isEmpty())
+        return result.MensajeError;
+    printed = true;
+    const int number = kind == 1 ? status.NumFacturas : status.NumNC;
+    context.storeFiscalNumber(status.Serial + " " + QString::number(number).rightJustified(8, '0'), status.Fecha, true);
+    AbrirGavetaBematech(library);
+    if (const QString failure = context.actualizaEnlaces(); !failure.isEmpty())
+        return failure;
+    context.setImpresionCompletada();
+    return {};
+}
+
+void printCopies(fiscal::BematechLibrary& library, const PrintJob& job)
+{
+    if (job.FLAGCOPIAAUTOMATICA != 1)
+        return;
+    for (int copy = 1; copy <= job.NUMCOPIAS; ++copy)
+        CopiarBematech(library, copy);  // a copy that fails is not worth stopping for
+}
+}
+
+QString ImprimeBematech(const PrintJob& job, PrintContext& context)
+{
+    QString failure;
+    try {
+        fiscal::BematechLibrary& library = bematechLibrary();
+        bool printed = false;
+        failure = printAndStore(library, job, context, printed);
+        if (failure.isEmpty()) {
+            printCopies(library, job);
+            waitService().wait(1000);
+            context.finishPrintActions();
+            return {};
+        }
+        // A printed and numbered document must stay as it is.
+        if (!printed)
+            if (const QString cancel = AnularBematech(library); !cancel.isEmpty())
+                failure = cancel;
+    } catch (const AppError& e) {
+        failure = e.message();
+    }
+    context.hideWaitMessage();
+    return failure;
+}
+
+QString ReporteBematech(BematechReport report)
+{
+    try {
+        fiscal::BematechLibrary& library = bematechLibrary();
+        if (const QString failure = TextoErrorBematech(library.Bematech_FI_AbrePuertaSerial()); !failure.isEmpty())
+            return failure;
+        const int code =
+            report == BematechReport::X ? library.Bematech_FI_LecturaX() : library.Bematech_FI_ReduccionZ("", "");
+        if (const QString failure = TextoErrorBematech(code); !failure.isEmpty())
+            return failure;
+        AbrirGavetaBematech(library);
+    } catch (const AppError& e) {
+        return e.message();
+    }
+    return {};
+}

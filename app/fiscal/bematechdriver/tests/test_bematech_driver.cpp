@@ -1,0 +1,134 @@
+// The model 14 driver and reports on the virtual printer and through the library loader.
+#include "BematechAccess.h"
+#include "BematechDriverTest.h"
+#include "ImprimeBematech.h"
+#include "Settings.h"
+
+#include <QFile>
+
+class BematechDriver : public BematechDriverTest {};
+
+TEST_F(BematechDriver, InvoiceAndCreditNoteAreNumberedByKind)
+{
+    ASSERT_EQ(ImprimeBematech(bematechInvoice(), context_), "");
+    EXPECT_EQ(context_.documento, "BEMAVIRT00001 00000001");
+    EXPECT_EQ(context_.fecha, QDate(2024, 3, 15));
+    EXPECT_TRUE(context_.flagImpreso);
+    EXPECT_EQ(context_.steps, (QStringList{"store", "enlaces", "completada", "finish"}));
+    EXPECT_EQ(calls("AccionaGaveta").size(), 1);
+    EXPECT_TRUE(journal().contains("FACTURA 00000001"));
+    EXPECT_TRUE(journal().contains("Cliente: CLIENTE DE PRUEBA"));
+    EXPECT_EQ(clock_.totalWaitedMs, 1000);
+
+    RecordingPrintContext credit;
+    ASSERT_EQ(ImprimeBematech(bematechCreditNote(), credit), "");
+    EXPECT_EQ(credit.documento, "BEMAVIRT00001 00000001");
+    EXPECT_TRUE(journal().contains("NOTA DE CREDITO 00000001"));
+    RecordingPrintContext second;
+    ASSERT_EQ(ImprimeBematech(bematechInvoice(), second), "");
+    EXPECT_EQ(second.documento, "BEMAVIRT00001 00000002");
+}
+
+TEST_F(BematechDriver, CopiesWaitFourThenTwelveSeconds)
+{
+    PrintJob job = bematechInvoice();
+    job.FLAGCOPIAAUTOMATICA = 1;
+    job.NUMCOPIAS = 2;
+    ASSERT_EQ(ImprimeBematech(job, context_), "");
+    EXPECT_EQ(clock_.totalWaitedMs, 4000 + 12000 + 1000);
+    EXPECT_EQ(journal().count("COPIA - SIN VALOR FISCAL"), 2);
+    EXPECT_EQ(calls("AccionaGuillotinaMFD"), (QStringList{"AccionaGuillotinaMFD(1) = 1", "AccionaGuillotinaMFD(1) = 1"}));
+}
+
+TEST_F(BematechDriver, FailuresCancelAndStoreNothing)
+{
+    // Calls are counted from 1 per printer object: 4 for ConsultarBematech, then status, open,
+    // counter, serial, and a long description and a sale per item.
+    struct Case {
+        const char* what;
+        int failAtCall;
+        int failCode;
+        void (*spoil)(PrintJob&);
+        QString failure;
+    };
+    for (const Case& c : {
+             Case{"debit note", 0, 0, [](PrintJob& j) { j.header.IDTRANSACCIONINV = 3; },
+                  "Transaccion no soportada en impresora fiscal"},
+             Case{"second item refused", 11, -2, [](PrintJob&) {}, QString::fromUtf8("Parámetro inválido !")},
+             Case{"the driver's cancel refused too", 13, -6, [](PrintJob& j) { j.lines[1].ARANCEL = 0; },
+                  "Impresora colgada o desconectada"},
+         }) {
+        SCOPED_TRACE(c.what);
+        fiscal::VirtualBematechSettings s = printerSettings();
+        s.failAtCall = c.failAtCall;
+        s.failCode = c.failCode;
+        installPrinter(s);
+        PrintJob job = bematechInvoice();
+        c.spoil(job);
+        RecordingPrintContext context;
+        EXPECT_EQ(ImprimeBematech(job, context), c.failure);
+        EXPECT_EQ(context.steps, QStringList{"hide"});
+        EXPECT_GE(calls("AnulaCupon").size(), 1);
+    }
+    installPrinter(printerSettings());
+    ASSERT_EQ(ImprimeBematech(bematechInvoice(), context_), "");
+    EXPECT_EQ(context_.documento, "BEMAVIRT00001 00000001") << "no failed attempt used a number";
+}
+
+TEST_F(BematechDriver, LinkFailureKeepsThePrintedDocument)
+{
+    context_.linkFailure = "Sin numero de documento!";
+    EXPECT_EQ(ImprimeBematech(bematechInvoice(), context_), "Sin numero de documento!");
+    EXPECT_EQ(context_.steps, (QStringList{"store", "enlaces", "hide"}));
+    EXPECT_EQ(context_.documento, "BEMAVIRT00001 00000001");
+    EXPECT_TRUE(calls("AnulaCupon").isEmpty());
+    EXPECT_FALSE(journal().contains("ANULADA"));
+}
+
+TEST_F(BematechDriver, ReportsTakeThePortAndOpenTheDrawer)
+{
+    ASSERT_EQ(ImprimeBematech(bematechInvoice(), context_), "");
+    EXPECT_EQ(ReporteBematech(BematechReport::X), "");
+    EXPECT_EQ(ReporteBematech(BematechReport::Z), "");
+    EXPECT_TRUE(journal().contains("LECTURA X"));
+    EXPECT_TRUE(journal().contains("REDUCCION Z 0001"));
+    EXPECT_EQ(calls("ReduccionZ"), QStringList{"ReduccionZ(\"\", \"\") = 1"});
+    EXPECT_EQ(calls("AccionaGaveta").size(), 3);
+
+    fiscal::VirtualBematechSettings s = printerSettings();
+    s.paperOut = true;
+    installPrinter(s);
+    EXPECT_EQ(ReporteBematech(BematechReport::X), QString::fromUtf8("Error de ejecución en la función. Verifique!"));
+    EXPECT_EQ(calls("AccionaGaveta").size(), 3);
+}
+
+TEST_F(BematechDriver, DefaultLibraryIsTheVirtualPrinterInTheDataFolder)
+{
+    setBematechLibrary(nullptr);
+    settings().setText("paths/data", dir_.path() + "/data");
+    qunsetenv("TARNELKAV_DATA");
+    ASSERT_EQ(ImprimeBematech(bematechInvoice(), context_), "");
+    EXPECT_TRUE(QFile::exists(dir_.path() + "/data/bematech/journal.txt"));
+    EXPECT_TRUE(context_.documento.endsWith(" 00000001"));
+}
+
+TEST_F(BematechDriver, SharedLibraryNamedInTheSettings)
+{
+    setBematechLibrary(nullptr);
+    settings().setText("printer/bematechLibrary", dir_.path() + "/missing.so");
+    const QString failure = ImprimeBematech(bematechInvoice(), context_);
+    EXPECT_TRUE(failure.startsWith("No se puede cargar la libreria de la impresora Bematech: ")) << failure.toStdString();
+    EXPECT_TRUE(failure.contains("missing.so"));
+    EXPECT_EQ(context_.steps, QStringList{"hide"});
+
+    qputenv("BEMAFI_VIRTUAL_FOLDER", (dir_.path() + "/loaded").toLocal8Bit());
+    settings().setText("printer/bematechLibrary", BEMAFI_VIRTUAL_MODULE);
+    RecordingPrintContext loaded;
+    EXPECT_EQ(ImprimeBematech(bematechInvoice(), loaded), "");
+    EXPECT_TRUE(loaded.documento.endsWith(" 00000001"));
+    setBematechLibrary(nullptr);
+    qunsetenv("BEMAFI_VIRTUAL_FOLDER");
+    QFile tape(dir_.path() + "/loaded/journal.txt");
+    ASSERT_TRUE(tape.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(tape.readAll().contains("FACTURA 00000001"));
+}
