@@ -277,6 +277,12 @@ void MovimientoModel::actImprimirExecute()
     printDispatch(*this);
 }
 
+void MovimientoModel::finishPrint()
+{
+    setActions(true, false, false, false);
+    setWaitMessageVisible(false);
+}
+
 void MovimientoModel::actImportarExecute()
 {
     if (importDocument)

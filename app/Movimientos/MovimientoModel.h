@@ -54,6 +54,8 @@ public:
 
     // Goes to the transaction with this key (look-up, tests).
     bool gotoMovimiento(qlonglong idMovimiento);
+    // After a print: "Nuevo" only, the wait message hidden.
+    void finishPrint();
     // Recomputes SUBTOTAL, IMPUESTO and TOTAL from the stored lines (qryImpuesto).
     void recomputeTotals();
     // The line amount after its own discount.

@@ -1,0 +1,318 @@
+#include "PrintDispatch.h"
+
+#include "MovimientoModel.h"
+#include "Notifier.h"
+#include "PrintContext.h"
+#include "Rounding.h"
+#include "Settings.h"
+#include "TdmGeneral.h"
+
+#include <QCoreApplication>
+#include <QHash>
+
+namespace {
+QHash<PrinterFamily, PrinterDriver>& drivers()
+{
+    static QHash<PrinterFamily, PrinterDriver> registry;
+    return registry;
+}
+
+std::function<QString(MovimientoModel&)>& sourceWriteBack()
+{
+    static std::function<QString(MovimientoModel&)> writeBack;
+    return writeBack;
+}
+
+void fail(const QString& text) { throw AppError(text); }
+
+// What a driver may do to the transaction window.
+class WindowPrintContext : public PrintContext {
+public:
+    explicit WindowPrintContext(MovimientoModel& model) : model_(model) {}
+
+    void storeFiscalNumber(const QString& documento, const QDate& fecha, bool flagImpreso) override
+    {
+        Dataset& h = model_.tbMovimiento;
+        h.edit();
+        h.setValue("DOCUMENTO", documento);
+        if (fecha.isValid())
+            h.setValue("FECHA", fecha);
+        if (flagImpreso)
+            h.setValue("FLAGIMPRESO", 1);
+        h.post();
+    }
+    QString actualizaEnlaces() override { return ActualizaEnlaces(model_); }
+    void setImpresionCompletada() override { MovimientoModel::ImpresionCompletada = true; }
+    void finishPrintActions() override { model_.finishPrint(); }
+    void hideWaitMessage() override { model_.setWaitMessageVisible(false); }
+    void logCommand(const QString& command) override { model_.logCommand(command); }
+
+private:
+    MovimientoModel& model_;
+};
+
+void checkBematechCustomer(const Dataset& h)
+{
+    if (h.text("IDT").size() > 18)
+        fail("Identificacion de cliente no puede ser mayor de 18 Caracteres");
+    if (h.text("NOMBRECLIENTE").size() > 150)
+        fail("Nombre del cliente no puede ser mayor de 150 Caracteres");
+    if (h.text("DIRECCION").size() > 133)
+        fail("Direccion del cliente no puede ser mayor de 133 Caracteres");
+}
+
+void validateHeader(MovimientoModel& model)
+{
+    const Dataset& h = model.tbMovimiento;
+    if (model.idImpresora() == 14)
+        checkBematechCustomer(h);
+    const qlonglong kind = h.integer("TRANSACCION");
+    if (kind == 0)
+        fail("Debe seleccionar la transaccion");
+    if (kind > 1 && h.text("DOCUMENTOREF").trimmed().isEmpty())
+        fail("Debe colocar el documento de referencia.");
+    if (h.money("TOTAL").isZero())
+        fail("Movimiento no puede ser con valor CERO.");
+}
+
+void settlePendingLine(MovimientoModel& model)
+{
+    Dataset& l = model.tbMovimientoDetalle;
+    if (!l.isEditing())
+        return;
+    if (l.text("DESCRIPCION").isEmpty())
+        l.cancel();
+    else
+        l.post();
+}
+
+// Fast invoicing: lines left at zero are not printed, one payment takes the whole total.
+void settleQuickInvoice(MovimientoModel& model)
+{
+    Dataset& l = model.tbMovimientoDetalle;
+    for (int row = l.recordCount() - 1; row >= 0; --row) {
+        l.setCurrentIndex(row);
+        if (l.money("SUBTOTAL").isZero())
+            l.remove();
+    }
+    Dataset& p = model.tbMovimientoPago;
+    if (!p.isEditing()) {
+        if (p.isEmpty())
+            p.append();
+        else
+            p.edit();
+    }
+    p.setValue("VALOR", QVariant::fromValue(model.tbMovimiento.money("TOTAL")));
+    p.post();
+}
+
+void settlePendingPayment(MovimientoModel& model)
+{
+    Dataset& p = model.tbMovimientoPago;
+    if (!p.isEditing())
+        return;
+    if (p.money("VALOR") <= Money())
+        p.cancel();
+    else
+        p.post();
+}
+
+void checkPayments(MovimientoModel& model)
+{
+    const Database& db = model.dm().DbPrincipal;
+    const QVariant id = model.tbMovimiento.value("IDMOVIMIENTO");
+    if (db.scalar("SELECT COUNT(*) FROM MOVIMIENTOPAGO WHERE IDMOVIMIENTO = ?", {id}).toInt() == 0)
+        fail("Debe ingresar detalle de pago.");
+    const Money paid = Money::parse(db.scalar("SELECT CAST(COALESCE(SUM(VALOR), 0) AS VARCHAR(40)) FROM "
+                                              "MOVIMIENTOPAGO WHERE IDMOVIMIENTO = ?",
+                                              {id})
+                                        .toString())
+                           .value_or(Money());
+    if (paid.toString(2) != model.tbMovimiento.money("TOTAL").toString(2))
+        fail("Detalle de Pago no cuadra con Total de Movimiento.");
+}
+
+// A customer not yet known by identification or name is added to the customers.
+void ensureCustomer(MovimientoModel& model)
+{
+    TdmGeneral& dm = model.dm();
+    Dataset& h = model.tbMovimiento;
+    const bool known = dm.DbPrincipal
+                           .exec("SELECT FIRST 1 1 FROM CLIENTE WHERE IDT = ? OR NOMBRE = ?",
+                                 {h.value("IDT"), h.value("NOMBRECLIENTE")})
+                           .next();
+    if (known)
+        return;
+    Dataset& c = *dm.tbCliente;
+    c.append();
+    c.setValue("DIRECCION", h.value("DIRECCION"));
+    c.setValue("TELEFONO", h.value("TELEFONO"));
+    c.setValue("OBSERVACION", h.value("OBSERVACIONES"));
+    c.setValue("EMAIL", "");
+    c.setValue("IDT", h.value("IDT"));
+    c.setValue("NOMBRE", h.value("NOMBRECLIENTE"));
+    c.setValue("RAZONSOCIAL", h.value("NOMBRECLIENTE"));
+    c.setValue("IDCLASIFICACIONCLIENTE", 1);
+    c.post();
+    h.setValue("IDCLIENTE", c.value("IDCLIENTE"));
+    h.post();
+    h.edit();
+}
+
+void dispatch(MovimientoModel& model)
+{
+    MovimientoModel::ImpresionCompletada = false;
+    model.setWaitMessageVisible(true);
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    Dataset& h = model.tbMovimiento;
+    if (h.isEditing()) {
+        h.post();
+        h.edit();
+    }
+    validateHeader(model);
+    settlePendingLine(model);
+    if (model.quickInvoicing())
+        settleQuickInvoice(model);
+    settlePendingPayment(model);
+    checkPayments(model);
+    ensureCustomer(model);
+    if (h.isEditing()) {
+        h.post();
+        h.edit();
+    }
+    const PrintJob job = readPrintJob(model);
+    if (job.lines.isEmpty() || job.payments.isEmpty())
+        fail("No se Creo el Reporte");
+    WindowPrintContext context(model);
+    const PrinterDriver driver = drivers().value(printerFamily(model.idImpresora()));
+    if (driver) {
+        const QString failure = driver(job, context);
+        model.lblUsuario.clear();
+        if (!failure.isEmpty())
+            fail(failure);
+    }
+    const QString link = ActualizaEnlaces(model);
+    if (!link.isEmpty())
+        fail(link);
+}
+}
+
+void setPrinterDriver(PrinterFamily family, PrinterDriver driver) { drivers()[family] = std::move(driver); }
+
+void setSourceWriteBack(std::function<QString(MovimientoModel&)> writeBack)
+{
+    sourceWriteBack() = std::move(writeBack);
+}
+
+void installPrintDispatch(MovimientoModel& model) { model.printDispatch = actImprimirExecute; }
+
+void actImprimirExecute(MovimientoModel& model)
+{
+    try {
+        dispatch(model);
+    } catch (const EAbort&) {
+        model.setWaitMessageVisible(false);
+    } catch (const AppError& e) {
+        model.setWaitMessageVisible(false);
+        notifier().message("ERROR: " + e.message(), Notifier::Kind::Error);
+    }
+}
+
+QString ActualizaEnlaces(MovimientoModel& model)
+{
+    const QVariant id = model.tbMovimiento.value("IDMOVIMIENTO");
+    const QString documento =
+        model.dm().DbPrincipal.scalar("SELECT DOCUMENTO FROM MOVIMIENTO WHERE IDMOVIMIENTO = ?", {id}).toString();
+    if (documento == kEnProceso)
+        return "Sin numero de documento!";
+    return sourceWriteBack() ? sourceWriteBack()(model) : QString();
+}
+
+namespace {
+QString text(const QSqlQuery& q, int column) { return q.value(column).isNull() ? QString() : q.value(column).toString(); }
+Money decimal(const QSqlQuery& q, int column) { return Money::parse(q.value(column).toString()).value_or(Money()); }
+}
+
+PrintJob readPrintJob(MovimientoModel& model)
+{
+    PrintJob job;
+    TdmGeneral& dm = model.dm();
+    const QVariant id = model.tbMovimiento.value("IDMOVIMIENTO");
+    // Only the window's own transaction: two kinds may be in capture at once.
+    QSqlQuery q = dm.DbPrincipal.exec(
+        "SELECT a.IDT, a.NOMBRECLIENTE, a.FECHA, c.NOMBRE, a.DOCUMENTO, a.DIRECCION, "
+        "CAST(b.CANTIDAD AS VARCHAR(40)), b.CODIGO, b.DESCRIPCION, CAST(b.PRECIO AS VARCHAR(40)), "
+        "CAST(b.DESCUENTO AS VARCHAR(40)), b.IDARANCEL, a.TRANSACCION, a.DOCUMENTOREF, a.ENLACE, a.USUARIO, "
+        "a.PIEPAG1, a.PIEPAG2, a.PIEPAG3, a.PIEPAG4, a.PIEPAG5, a.PIEPAG6, a.OBSERVACIONES, a.SERIEREF, "
+        "a.FECHAREF, a.TELEFONO, a.CLIENTEALIAS, a.CONDICIONVENTA, CAST(a.TOTAL AS VARCHAR(40)) "
+        "FROM MOVIMIENTO a JOIN MOVIMIENTODETALLE b ON b.IDMOVIMIENTO = a.IDMOVIMIENTO "
+        "JOIN VENDEDOR c ON c.IDVENDEDOR = a.IDVENDEDOR "
+        "WHERE a.DOCUMENTO = ? AND a.IDMOVIMIENTO = ? ORDER BY b.IDMOVIMIENTODETALLE",
+        {kEnProceso, id});
+    while (q.next()) {
+        if (job.lines.isEmpty()) {
+            PrintHeader& h = job.header;
+            h.IDT = text(q, 0);
+            h.NOMBRECLIENTE = text(q, 1);
+            h.FECHA = q.value(2).toDate();
+            h.VENDEDOR = text(q, 3);
+            h.DOCUMENTO = text(q, 4);
+            h.DIRECCION = text(q, 5);
+            h.IDTRANSACCIONINV = q.value(12).toInt();
+            h.NUMEROREFFACT = text(q, 13);
+            h.ENLACE = text(q, 14);
+            h.USUARIO = text(q, 15);
+            for (int i = 0; i < 6; ++i)
+                h.PIEPAG[static_cast<size_t>(i)] = text(q, 16 + i);
+            h.OBSERVACIONES = text(q, 22);
+            h.SERIEREF = text(q, 23);
+            h.FECHAREF = q.value(24).toDate();
+            h.CLIENTETELEFONO = text(q, 25);
+            h.CLIENTEALIAS = text(q, 26);
+            h.CONDICIONVENTA = text(q, 27);
+            job.total = decimal(q, 28);
+        }
+        PrintLine line;
+        line.CANTIDAD = decimal(q, 6);
+        line.CODIGO = text(q, 7);
+        line.DESCRIPCION = text(q, 8);
+        line.PRECIO = decimal(q, 9);
+        line.DESCUENTO = decimal(q, 10);
+        line.ARANCEL = q.value(11).toInt();
+        line.DescTotal = descTotal(line.CANTIDAD, line.PRECIO, line.DESCUENTO);
+        job.lines << line;
+    }
+    QSqlQuery p = dm.DbPrincipal.exec(
+        "SELECT d.DESCRIPCION, d.IDPAGO, CAST(SUM(b.VALOR) AS VARCHAR(40)), b.OBSERVACION, c.DESCRIPCION, "
+        "b.IDFORMAPAGO FROM MOVIMIENTO a JOIN MOVIMIENTOPAGO b ON b.IDMOVIMIENTO = a.IDMOVIMIENTO "
+        "JOIN FORMAPAGO c ON c.IDFORMAPAGO = b.IDFORMAPAGO JOIN PAGO d ON d.IDPAGO = c.IDPAGO "
+        "WHERE a.DOCUMENTO = ? AND a.IDMOVIMIENTO = ? "
+        "GROUP BY d.DESCRIPCION, d.IDPAGO, b.OBSERVACION, c.DESCRIPCION, b.IDFORMAPAGO "
+        "ORDER BY MIN(b.IDMOVIMIENTOPAGO)",
+        {kEnProceso, id});
+    while (p.next()) {
+        PrintPayment pay;
+        pay.DESCRIPCION = text(p, 0);
+        pay.IDAGRUPADORPAGO = p.value(1).toInt();
+        pay.TOTAL = decimal(p, 2);
+        pay.OBSERVACION = text(p, 3);
+        pay.DESCFORMAPAGO = text(p, 4);
+        pay.RECIBIDO = pay.TOTAL;
+        pay.IDFORMAPAGO = p.value(5).toInt();
+        job.payments << pay;
+    }
+    const Dataset& e = *dm.tbEmpresa;
+    job.IDIMPRESORA = static_cast<int>(e.integer("IDIMPRESORA"));
+    job.FLAGTRESDECIMALES = static_cast<int>(e.integer("FLAGTRESDECIMALES"));
+    job.FLAGFACTURACIONRAPIDA = static_cast<int>(e.integer("FLAGFACTURACIONRAPIDA"));
+    job.FLAGCOPIAAUTOMATICA = static_cast<int>(e.integer("FLAGCOPIAAUTOMATICA"));
+    job.NUMCOPIAS = static_cast<int>(e.integer("NUMCOPIAS"));
+    job.RAZONSOCIAL = e.text("RAZONSOCIAL");
+    job.ACTIVACION = e.text("ACTIVACION");
+    job.tipoInterfaz = settings().tipoInterfaz();
+    job.marcaOrdenCompra = settings().marcaOrdenCompra();
+    job.serieConDireccion = settings().serieConDireccion();
+    job.userNote = model.lblUsuario;
+    return job;
+}
