@@ -1,14 +1,15 @@
 // The TarnelKAV program: start-up, then the main window.
 #include "Globals.h"
+#include "MessageBoxNotifier.h"
 #include "Notifier.h"
 #include "PasswordHash.h"
 #include "Settings.h"
 #include "TdmGeneral.h"
+#include "TfgenMenu.h"
+#include "Tutorial.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QLabel>
-#include <QMainWindow>
 #include <QMessageBox>
 #include <QTextStream>
 
@@ -63,6 +64,8 @@ int main(int argc, char* argv[])
     if (parser.isSet(upgrade))
         return upgradeDatabase();
 
+    MessageBoxNotifier boxes;
+    ScopedNotifier windowed(boxes);
     TdmGeneral dm;
     try {
         dm.start();
@@ -70,9 +73,8 @@ int main(int argc, char* argv[])
         QMessageBox::critical(nullptr, "TarnelKAV", e.message());
         return 1;
     }
-    QMainWindow window;
-    window.setWindowTitle(QString("TarnelKAV %1 - %2").arg(kVersion, dm.tbEmpresa->text("RAZONSOCIAL")));
-    window.setCentralWidget(new QLabel("TarnelKAV"));
+    installTutorial(gRutaSistema);
+    TfgenMenu window(dm);
     window.showMaximized();
     return app.exec();
 }

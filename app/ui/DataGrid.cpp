@@ -1,0 +1,223 @@
+#include "DataGrid.h"
+
+#include "FilterRow.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+// Case-insensitive "contains" on the shown text of every filtered column.
+class FilterProxy : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    void setColumnFilter(int column, const QString& text)
+    {
+        filters_[column] = text;
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        for (auto it = filters_.cbegin(); it != filters_.cend(); ++it) {
+            if (it.value().isEmpty())
+                continue;
+            const QString shown = sourceModel()->index(row, it.key(), parent).data().toString();
+            if (!shown.contains(it.value(), Qt::CaseInsensitive))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    QHash<int, QString> filters_;
+};
+
+// Look-up columns are edited with a list of their choices; the others as text. It keeps
+// the open editor so a record command can store it before posting.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    GridDelegate(DatasetModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+    QPointer<QWidget> openEditor;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const auto& choices = model_->column(index.column()).choices;
+        QWidget* editor = nullptr;
+        if (choices.isEmpty()) {
+            editor = QStyledItemDelegate::createEditor(parent, option, index);
+        } else {
+            auto* combo = new QComboBox(parent);
+            for (const auto& [key, text] : choices)
+                combo->addItem(text, key);
+            editor = combo;
+        }
+        const_cast<GridDelegate*>(this)->openEditor = editor;
+        return editor;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            combo->setCurrentIndex(combo->findData(index.data(Qt::EditRole).toString()));
+            if (combo->currentIndex() < 0)
+                combo->setCurrentIndex(combo->findData(index.data(Qt::EditRole)));
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            model->setData(index, combo->currentData());
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    DatasetModel* model_;
+};
+}
+
+DataGrid::DataGrid(Dataset* dataset, const QVector<DatasetColumn>& columns, const QString& filterPrompt,
+                   QWidget* parent)
+    : QWidget(parent), model_(new DatasetModel(dataset, columns, this))
+{
+    auto* proxy = new FilterProxy(this);
+    proxy->setSourceModel(model_);
+    proxy_ = proxy;
+
+    view_ = new QTableView(this);
+    view_->setModel(proxy_);
+    view_->setItemDelegate(new GridDelegate(model_, view_));
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->setAlternatingRowColors(true);
+    view_->setTabKeyNavigation(true);
+    view_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
+    view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 8);
+    view_->verticalHeader()->setFixedWidth(18);
+    view_->horizontalHeader()->setHighlightSections(false);
+    view_->horizontalHeader()->setStretchLastSection(true);
+    for (int c = 0; c < columns.size(); ++c) {
+        if (columns[c].width > 0)
+            view_->setColumnWidth(c, columns[c].width);
+        // Messages about a refused value name the field as the grid does.
+        if (!columns[c].caption.isEmpty())
+            dataset->setFieldCaption(columns[c].field, columns[c].caption);
+    }
+
+    filterRow_ = new FilterRow(view_, filterPrompt, this);
+    connect(filterRow_, &FilterRow::filterChanged, this,
+            [proxy](int column, const QString& text) { proxy->setColumnFilter(column, text); });
+
+    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    model_->setCurrentRow(proxy_->mapToSource(current).row());
+            });
+    connect(model_, &DatasetModel::currentRowChanged, this, &DataGrid::followDataset);
+    connect(model_, &QAbstractItemModel::dataChanged, this, &DataGrid::updateFooter);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &DataGrid::updateFooter);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, &DataGrid::updateFooter);
+    connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::updateFooter);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(filterRow_);
+    layout->addWidget(view_, 1);
+    followDataset(dataset->currentIndex());
+}
+
+int DataGrid::visibleRows() const { return proxy_->rowCount(); }
+
+void DataGrid::followDataset(int row)
+{
+    if (row < 0)
+        return;
+    const QModelIndex target = proxy_->mapFromSource(model_->index(row, 0));
+    if (!target.isValid() || view_->currentIndex().row() == target.row())
+        return;
+    const int column = view_->currentIndex().isValid() ? view_->currentIndex().column() : 0;
+    view_->setCurrentIndex(target.sibling(target.row(), column));
+}
+
+bool DataGrid::commitPendingEdit()
+{
+    auto* delegate = static_cast<GridDelegate*>(view_->itemDelegate());
+    QWidget* editor = delegate->openEditor;
+    if (!editor || !editor->isVisible())
+        return true;
+    const QModelIndex index = view_->currentIndex();
+    const QVariant before = index.data(Qt::EditRole);
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    // A refused value leaves the cell as it was and the notifier has said why.
+    return model_->dataset()->isEditing() || index.data(Qt::EditRole) == before;
+}
+
+void DataGrid::addFooterSum(const QString& field)
+{
+    const int column = model_->columnOf(field);
+    if (column < 0)
+        return;
+    if (!footer_) {
+        footer_ = new QWidget(this);
+        new QHBoxLayout(footer_);
+        footer_->layout()->setContentsMargins(4, 2, 4, 2);
+        static_cast<QHBoxLayout*>(footer_->layout())->addStretch();
+        layout()->addWidget(footer_);
+    }
+    auto* label = new QLabel(footer_);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    footer_->layout()->addWidget(label);
+    footerColumns_ << column;
+    footerLabels_ << label;
+    updateFooter();
+}
+
+QVariant DataGrid::footerValue(int column) const
+{
+    if (!footerColumns_.contains(column))
+        return {};
+    const QVariant sum = model_->columnSum(column);
+    return sum.isValid() ? sum : QVariant::fromValue(Money());
+}
+
+void DataGrid::updateFooter()
+{
+    for (int i = 0; i < footerColumns_.size(); ++i) {
+        const DatasetColumn& c = model_->column(footerColumns_[i]);
+        footerLabels_[i]->setText(QString("%1: %2").arg(
+            c.caption, formatDisplayValue(footerValue(footerColumns_[i]), c.format.isEmpty() ? "#,##0.00" : c.format)));
+    }
+}
+
+void DataGrid::setEmptyText(const QString& text)
+{
+    if (!empty_) {
+        empty_ = new QLabel(view_->viewport());
+        empty_->setAlignment(Qt::AlignCenter);
+        auto refresh = [this] {
+            empty_->setVisible(proxy_->rowCount() == 0);
+            empty_->resize(view_->viewport()->size());
+        };
+        connect(proxy_, &QAbstractItemModel::rowsInserted, this, refresh);
+        connect(proxy_, &QAbstractItemModel::rowsRemoved, this, refresh);
+        connect(proxy_, &QAbstractItemModel::modelReset, this, refresh);
+        connect(proxy_, &QAbstractItemModel::layoutChanged, this, refresh);
+        refresh();
+    }
+    empty_->setText(text);
+}
+
+QVariant SumaPieGrilla(const DataGrid& grid, int column) { return grid.footerValue(column); }

@@ -1,0 +1,61 @@
+#pragma once
+// Ties form editors to the fields of a dataset: editors show the current row, typing
+// starts an edit when the dataset allows it, and typed values go through the dataset's
+// checks. Editors of a table that needs an explicit "Editar" stay read-only while browsing.
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <QVector>
+
+class Dataset;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+using Choices = QVector<QPair<QVariant, QString>>;
+
+class FieldBinder : public QObject {
+    Q_OBJECT
+public:
+    FieldBinder(Dataset* dataset, QObject* parent = nullptr);
+
+    Dataset* dataset() const { return dataset_; }
+    void bindText(QLineEdit* editor, const QString& field);
+    void bindMemo(QPlainTextEdit* editor, const QString& field);
+    // Checked 1, unchecked 0; a tri-state box shows 2 (or no value) as undetermined.
+    void bindCheck(QCheckBox* box, const QString& field);
+    // A list of key -> text; an editable combo stores the typed text itself.
+    void bindChoice(QComboBox* combo, const QString& field, const Choices& choices = {});
+    void setChoices(QComboBox* combo, const Choices& choices);
+    // An editor whose text is written to `field` but never shown from it (a new password).
+    void bindWriteOnly(QLineEdit* editor, const QString& field);
+
+    // Stores every typed value that is still pending; false (after showing why) when one
+    // is refused: the row stays in edit with what was typed.
+    bool commit();
+    bool owns(const QWidget* w) const;
+
+public slots:
+    void reload();
+
+private:
+    struct Binding {
+        QPointer<QWidget> editor;
+        QString field;
+        enum class Kind { Text, Memo, Check, Choice, WriteOnly } kind;
+        bool dirty = false;
+    };
+    bool startEditing();
+    bool store(Binding& b);
+    QVariant editorValue(const Binding& b) const;
+    void show(Binding& b);
+    void markDirty(QWidget* editor);
+    void updateReadOnly();
+    Binding* find(QWidget* editor);
+
+    Dataset* dataset_;
+    QVector<Binding> bindings_;
+    bool loading_ = false;
+};

@@ -1,0 +1,20 @@
+#include "MasterWindowRegistry.h"
+
+#include "FormWindows.h"
+#include "GridWindows.h"
+#include "TdmGeneral.h"
+#include "TfrmProducto.h"
+#include "WindowRegistry.h"
+
+void registerMasterWindows(TdmGeneral& dm)
+{
+    TdmGeneral* module = &dm;
+    registerChildWindow("TfrmEmpresa", [module](QWidget* p) { return new TfrmEmpresa(*module, p); });
+    registerChildWindow("TfrmCliente", [module](QWidget* p) { return new TfrmCliente(*module, p); });
+    registerChildWindow("TfrmProducto", [module](QWidget* p) { return new TfrmProducto(*module, p); });
+    registerChildWindow("TfrmAgrupador", [module](QWidget* p) { return new TfrmAgrupador(*module, p); });
+    for (GridWindowSpec (*spec)(TdmGeneral&) : {formaPagoSpec, clasificacionClienteSpec, impuestoSpec, vendedorSpec}) {
+        const QString name = spec(dm).className;
+        registerChildWindow(name, [module, spec](QWidget* p) { return new TfrmGrid(spec(*module), p); });
+    }
+}

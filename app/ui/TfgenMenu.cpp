@@ -1,0 +1,519 @@
+#include "TfgenMenu.h"
+
+#include "DesktopServices.h"
+#include "Globals.h"
+#include "MasterWindow.h"
+#include "MasterWindowRegistry.h"
+#include "RibbonGroup.h"
+#include "Notifier.h"
+#include "Settings.h"
+#include "Skins.h"
+#include "StartupFiles.h"
+#include "WindowRegistry.h"
+
+#include <QAbstractItemView>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QDockWidget>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBox>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+// Windows of parts that are not in this version yet: their rows say so instead of failing.
+const QHash<QString, QString>& pendingWindows()
+{
+    static const QHash<QString, QString> pending = {
+        {"TfrmIFMemoriaAuditoria", "Reportes de Memoria de Auditoria"},
+        {"TfrmIFMemoriaFiscal", "Reportes de Memoria Fiscal"},
+        {"TfrmReporteXZ", "Reportes X y Z"},
+        {"TfconsVentasPorFactura", "Ventas por Factura"},
+    };
+    return pending;
+}
+
+QString notYetAvailable(const QString& caption)
+{
+    return QString("La ventana \"%1\" aun no esta disponible en esta version de TarnelKAV.").arg(caption);
+}
+
+QIcon standardIcon(QStyle::StandardPixmap p) { return QApplication::style()->standardIcon(p); }
+
+QStyle::StandardPixmap navigatorIcon(NavigatorCommands::Command c)
+{
+    using C = NavigatorCommands::Command;
+    switch (c) {
+    case C::First: return QStyle::SP_MediaSkipBackward;
+    case C::Prior: return QStyle::SP_MediaSeekBackward;
+    case C::Last: return QStyle::SP_MediaSkipForward;
+    case C::Next: return QStyle::SP_MediaSeekForward;
+    case C::Insert: return QStyle::SP_FileIcon;
+    case C::Edit: return QStyle::SP_FileDialogContentsView;
+    case C::Cancel: return QStyle::SP_DialogCancelButton;
+    case C::Post: return QStyle::SP_DialogSaveButton;
+    case C::Delete: return QStyle::SP_TrashIcon;
+    case C::Refresh: return QStyle::SP_BrowserReload;
+    }
+    return QStyle::SP_FileIcon;
+}
+
+QKeySequence navigatorKey(NavigatorCommands::Command c)
+{
+    using C = NavigatorCommands::Command;
+    switch (c) {
+    case C::Insert: return Qt::Key_F2;
+    case C::Edit: return Qt::Key_F3;
+    case C::Cancel: return Qt::Key_F4;
+    case C::Post: return Qt::Key_F5;
+    case C::Delete: return Qt::Key_F7;
+    case C::Refresh: return Qt::Key_F8;
+    default: return {};
+    }
+}
+}
+
+TfgenMenu::TfgenMenu(TdmGeneral& dm, QWidget* parent) : QMainWindow(parent), dm_(dm)
+{
+    setObjectName("fgenMenu");
+    setWindowTitle(QString("TarnelKAV %1 - %2").arg(kVersion, dm.tbEmpresa->text("RAZONSOCIAL")));
+    registerMasterWindows(dm);
+
+    mdi_ = new QMdiArea(this);
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdi_);
+    setMenuWidget(buildRibbon());
+
+    auto* dock = new QDockWidget(this);
+    dock->setObjectName("panelIzquierdo");
+    dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    dock->setTitleBarWidget(new QWidget(dock));
+    dock->setWidget(buildLeftPane());
+    addDockWidget(Qt::LeftDockWidgetArea, dock);
+    buildStatusBar();
+    buildClipboardCommands();
+
+    connect(mdi_, &QMdiArea::subWindowActivated, this, &TfgenMenu::refreshNavigator);
+    connect(qApp, &QApplication::focusChanged, this, &TfgenMenu::refreshNavigator);
+    timer_ = new QTimer(this);
+    timer_->setInterval(1000);
+    connect(timer_, &QTimer::timeout, this, &TfgenMenu::tick);
+    timer_->start();
+
+    SetColorScheme(gEstilo);
+    tick();
+    refreshNavigator();
+}
+
+QWidget* TfgenMenu::buildRibbon()
+{
+    auto* ribbon = new QFrame(this);
+    ribbon->setObjectName("Menu Principal");
+    ribbon->setFrameShape(QFrame::StyledPanel);
+    auto* row = new QHBoxLayout(ribbon);
+    row->setContentsMargins(4, 4, 4, 4);
+
+    auto* nav = new RibbonGroup("Navegador", ribbon);
+    for (NavigatorCommands::Command c : NavigatorCommands::kAll) {
+        auto* a = new QAction(standardIcon(navigatorIcon(c)), NavigatorCommands::caption(c), this);
+        a->setShortcut(navigatorKey(c));
+        a->setShortcutContext(Qt::ApplicationShortcut);
+        connect(a, &QAction::triggered, this, [this, c] { runNavigator(c); });
+        navigator_.insert(c, a);
+        nav->addAction(a);
+    }
+
+    auto* general = new RibbonGroup("General", ribbon);
+    const struct {
+        const char* caption;
+        QKeySequence key;
+        QStyle::StandardPixmap icon;
+    } reports[] = {{"Obtener Datos (F9)", Qt::Key_F9, QStyle::SP_ArrowDown},
+                   {"Exportar a Web (F10)", Qt::Key_F10, QStyle::SP_DriveNetIcon},
+                   {"Exporta a Excel (F11)", Qt::Key_F11, QStyle::SP_FileDialogListView},
+                   {"Vista Previa (F12)", Qt::Key_F12, QStyle::SP_FileDialogInfoView},
+                   {"Filtros", {}, QStyle::SP_FileDialogDetailedView},
+                   {"Grupos", {}, QStyle::SP_DirIcon}};
+    for (const auto& r : reports) {
+        auto* a = new QAction(standardIcon(r.icon), r.caption, this);
+        a->setShortcut(r.key);
+        a->setEnabled(false);  // they act on reports, which this version does not have yet
+        reportActions_ << a;
+        general->addAction(a);
+    }
+
+    auto* styles = new QMenu("Estilos", this);
+    minimize_ = styles->addAction("Minimizar Menu Principal", this, &TfgenMenu::toggleMinimizedRibbon);
+    QMenu* skins = styles->addMenu("Skin");
+    auto* skinGroup = new QActionGroup(skins);
+    for (const QString& name : skinNames()) {
+        QAction* a = skins->addAction(name, this, [this, name] { SetColorScheme(name); });
+        a->setCheckable(true);
+        a->setObjectName("skin:" + name);
+        skinGroup->addAction(a);
+    }
+    auto* stylesAction = new QAction(standardIcon(QStyle::SP_DesktopIcon), "Estilos", this);
+    stylesAction->setMenu(styles);
+    QToolButton* stylesButton = general->addAction(stylesAction);
+    stylesButton->setPopupMode(QToolButton::InstantPopup);
+    general->keepWhenMinimized(stylesButton);
+
+    groups_ = {nav, general};
+    row->addWidget(nav);
+    row->addWidget(general);
+    row->addStretch();
+    return ribbon;
+}
+
+QWidget* TfgenMenu::buildLeftPane()
+{
+    auto* box = new QToolBox(this);
+    box->setMinimumWidth(230);
+
+    tree_ = new QTreeWidget(box);
+    tree_->setObjectName("tlMenu");
+    tree_->setHeaderHidden(true);
+    tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(tree_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        const int index = item->data(0, Qt::UserRole).toInt();
+        if (index >= 0 && index < dm_.qryMenu().size())
+            openMenuRow(dm_.qryMenu()[index]);
+    });
+    fillMenuTree();
+    box->addItem(tree_, standardIcon(QStyle::SP_DirHomeIcon), "Opciones del Sistema");
+
+    auto* windows = new QWidget(box);
+    auto* layout = new QVBoxLayout(windows);
+    layout->setContentsMargins(2, 2, 2, 2);
+    const struct {
+        const char* caption;
+        std::function<void()> run;
+    } commands[] = {
+        {"Horizontal", [this] { arrange(Qt::Horizontal); }},
+        {"Vertical", [this] { arrange(Qt::Vertical); }},
+        {"Cascada", [this] { mdi_->cascadeSubWindows(); }},
+        {"Arreglar", [this] { mdi_->tileSubWindows(); }},
+        {"Minimizar", [this] { for (QMdiSubWindow* w : mdi_->subWindowList()) w->showMinimized(); }},
+        {"Cerrar", [this] { mdi_->closeActiveSubWindow(); }},
+    };
+    for (const auto& c : commands) {
+        auto* button = new QPushButton(c.caption, windows);
+        button->setFlat(true);
+        button->setStyleSheet("text-align: left; padding: 3px 8px;");
+        connect(button, &QPushButton::clicked, this, c.run);
+        layout->addWidget(button);
+    }
+    layout->addWidget(new QLabel("Ventanas Abiertas", windows));
+    windowList_ = new QListWidget(windows);
+    windowList_->setObjectName("Ventanas Abiertas");
+    connect(windowList_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        if (QMdiSubWindow* w = childWindow(item->data(Qt::UserRole).toString())) {
+            w->showNormal();
+            mdi_->setActiveSubWindow(w);
+        }
+    });
+    layout->addWidget(windowList_, 1);
+    box->addItem(windows, standardIcon(QStyle::SP_TitleBarNormalButton), "Ventanas");
+    return box;
+}
+
+void TfgenMenu::fillMenuTree()
+{
+    tree_->clear();
+    const QVector<MenuRow>& rows = dm_.qryMenu();
+    QHash<int, QTreeWidgetItem*> byId;
+    for (int i = 0; i < rows.size(); ++i) {
+        auto* item = new QTreeWidgetItem({rows[i].descripcion});
+        item->setData(0, Qt::UserRole, i);
+        byId.insert(rows[i].idMenu, item);
+    }
+    for (int i = 0; i < rows.size(); ++i) {
+        QTreeWidgetItem* item = byId.value(rows[i].idMenu);
+        QTreeWidgetItem* parent = rows[i].padre != rows[i].idMenu ? byId.value(rows[i].padre) : nullptr;
+        if (parent)
+            parent->addChild(item);
+        else
+            tree_->addTopLevelItem(item);
+    }
+    for (int i = 0; i < rows.size(); ++i) {
+        QTreeWidgetItem* item = byId.value(rows[i].idMenu);
+        const bool isGroup = item->childCount() > 0;
+        item->setIcon(0, standardIcon(rows[i].forma == "TUTORIAL" ? QStyle::SP_DialogHelpButton
+                                      : isGroup                   ? QStyle::SP_DirIcon
+                                                                  : QStyle::SP_FileDialogDetailedView));
+    }
+    tree_->expandAll();
+}
+
+void TfgenMenu::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    auto panel = [bar](const QString& text, int width) {
+        auto* label = new QLabel(text, bar);
+        label->setMinimumWidth(width);
+        label->setFrameShape(QFrame::StyledPanel);
+        label->setAlignment(Qt::AlignCenter);
+        bar->addWidget(label);
+        return label;
+    };
+    panel(QString(), 90)->setToolTip("Servidor");
+    panel("LOCAL", 70)->setToolTip("Base de datos");
+    panel(gPuerto, 70)->setToolTip("Puerto de la impresora fiscal");
+    clock_ = panel(QString(), 150);
+    clock_->setObjectName("reloj");
+    const QString address = settings().text("ui/WebAddress", "https://tarnelkav.example/");
+    auto* web = new QLabel(QString("<a href=\"%1\">%1</a>").arg(address.toHtmlEscaped()), bar);
+    web->setObjectName("paginaWeb");
+    web->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    connect(web, &QLabel::linkActivated, this, [](const QString& link) { openExternal(QUrl(link)); });
+    bar->addPermanentWidget(web);
+}
+
+void TfgenMenu::buildClipboardCommands()
+{
+    // Editors handle these keys themselves; the commands serve grids and other views.
+    const struct {
+        const char* caption;
+        QKeySequence key;
+        const char* slot;
+    } commands[] = {{"Cortar", QKeySequence::Cut, "cut"},
+                    {"Copiar", QKeySequence::Copy, "copy"},
+                    {"Pegar", QKeySequence::Paste, "paste"},
+                    {"Marca Todo", QKeySequence::SelectAll, "selectAll"},
+                    {"Deshacer", QKeySequence::Undo, "undo"}};
+    for (const auto& c : commands) {
+        auto* a = new QAction(c.caption, this);
+        a->setShortcut(c.key);
+        const QByteArray slot = c.slot;
+        connect(a, &QAction::triggered, this, [slot] {
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus)
+                return;
+            if (auto* view = qobject_cast<QAbstractItemView*>(focus); view && slot == "copy") {
+                QApplication::clipboard()->setText(view->currentIndex().data().toString());
+                return;
+            }
+            QMetaObject::invokeMethod(focus, slot.constData());
+        });
+        addAction(a);
+    }
+}
+
+QAction* TfgenMenu::action(const QString& caption) const
+{
+    for (QAction* a : findChildren<QAction*>())
+        if (a->text() == caption)
+            return a;
+    return nullptr;
+}
+
+int TfgenMenu::Existefrm(const QString& className) const
+{
+    const QList<QMdiSubWindow*> windows = mdi_->subWindowList();
+    for (int i = 0; i < windows.size(); ++i)
+        if (windows[i]->widget() && windows[i]->widget()->objectName() == className)
+            return i;
+    return -1;
+}
+
+QMdiSubWindow* TfgenMenu::childWindow(const QString& className) const
+{
+    const int i = Existefrm(className);
+    return i < 0 ? nullptr : mdi_->subWindowList().at(i);
+}
+
+void TfgenMenu::openMenuRow(const MenuRow& row)
+{
+    if (row.forma == "TfrmMovimientos") {
+        if (const auto& opener = transactionWindowOpener())
+            opener(this);
+        else
+            notifier().message(notYetAvailable("Movimientos"), Notifier::Kind::Information);
+        return;
+    }
+    if (row.forma == "TUTORIAL") {
+        openTutorial();
+        return;
+    }
+    if (QMdiSubWindow* open = childWindow(row.forma)) {
+        open->showNormal();
+        mdi_->setActiveSubWindow(open);
+        return;
+    }
+    if (row.padre <= 0)
+        return;  // a group only holds its rows
+    openChild(row.forma, row.descripcion);
+}
+
+void TfgenMenu::openChild(const QString& className, const QString& caption)
+{
+    const ChildWindowFactory factory = childWindowFactory(className);
+    if (!factory) {
+        if (pendingWindows().contains(className))
+            notifier().message(notYetAvailable(pendingWindows().value(className)), Notifier::Kind::Information);
+        else
+            notifier().message(QString("ERROR: La opcion \"%1\" del menu nombra la ventana \"%2\", que no existe en "
+                                       "esta version. Revise la tabla MENU.")
+                                   .arg(caption, className),
+                               Notifier::Kind::Error);
+        return;
+    }
+    QWidget* child = nullptr;
+    try {
+        child = factory(nullptr);
+    } catch (const AppError& e) {
+        notifier().message(e.message(), Notifier::Kind::Error);
+        return;
+    }
+    child->setObjectName(className);
+    QMdiSubWindow* sub = mdi_->addSubWindow(child);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(standardIcon(QStyle::SP_FileDialogDetailedView));
+    if (auto* master = qobject_cast<MasterWindow*>(child))
+        connect(master, &MasterWindow::closing, this, &TfgenMenu::CerrarMDIChild);
+    sub->show();
+    mdi_->setActiveSubWindow(sub);
+    rebuildWindowList();
+}
+
+void TfgenMenu::openTutorial()
+{
+    const QString path = QDir(gRutaSistema).filePath("TutorialQZKAV.pdf");
+    if (!QFile::exists(path)) {
+        notifier().message(QString("ERROR: No se encontro la guia del usuario \"%1\".").arg(path),
+                           Notifier::Kind::Error);
+        return;
+    }
+    if (!openExternal(QUrl::fromLocalFile(path)))
+        notifier().message(QString("ERROR: No hay un programa para abrir \"%1\".").arg(path), Notifier::Kind::Error);
+}
+
+void TfgenMenu::CerrarMDIChild(MasterWindow*)
+{
+    // The report commands return to the main window's own (none in this version).
+    for (QAction* a : reportActions_)
+        a->setEnabled(false);
+    QTimer::singleShot(0, this, &TfgenMenu::rebuildWindowList);
+}
+
+Dataset* TfgenMenu::currentDataset() const
+{
+    QMdiSubWindow* active = mdi_->activeSubWindow();
+    auto* master = active ? qobject_cast<MasterWindow*>(active->widget()) : nullptr;
+    return master ? master->focusedDataset() : nullptr;
+}
+
+void TfgenMenu::watchDataset(Dataset* dataset)
+{
+    if (watched_ == dataset)
+        return;
+    if (watched_)
+        disconnect(watched_, nullptr, this, nullptr);
+    watched_ = dataset;
+    if (dataset) {
+        connect(dataset, &Dataset::stateChanged, this, &TfgenMenu::refreshNavigator);
+        connect(dataset, &Dataset::currentChanged, this, &TfgenMenu::refreshNavigator);
+        connect(dataset, &Dataset::rowsReset, this, &TfgenMenu::refreshNavigator);
+    }
+}
+
+void TfgenMenu::refreshNavigator()
+{
+    Dataset* d = currentDataset();
+    watchDataset(d);
+    for (auto it = navigator_.cbegin(); it != navigator_.cend(); ++it)
+        it.value()->setEnabled(NavigatorCommands::enabled(d, it.key()));
+}
+
+void TfgenMenu::runNavigator(NavigatorCommands::Command c)
+{
+    QMdiSubWindow* active = mdi_->activeSubWindow();
+    auto* master = active ? qobject_cast<MasterWindow*>(active->widget()) : nullptr;
+    if (!master)
+        return;
+    NavigatorCommands::execute(master->focusedDataset(), c, [master] { return master->commitEditors(); });
+    refreshNavigator();
+}
+
+void TfgenMenu::SetColorScheme(const QString& name)
+{
+    ::SetColorScheme(name);
+    if (QAction* a = findChild<QAction*>("skin:" + name))
+        a->setChecked(true);
+    statusBar()->update();
+}
+
+void TfgenMenu::toggleMinimizedRibbon()
+{
+    const bool minimize = minimize_->text() == "Minimizar Menu Principal";
+    for (RibbonGroup* g : groups_)
+        g->setMinimized(minimize);
+    minimize_->setText(minimize ? "Maximizar Menu Principal" : "Minimizar Menu Principal");
+}
+
+void TfgenMenu::tick()
+{
+    clock_->setText(QDateTime::currentDateTime().toString("dd/MM/yyyy HH:mm:ss"));
+    if (mdi_->subWindowList().size() != listedWindows_)
+        rebuildWindowList();
+}
+
+void TfgenMenu::rebuildWindowList()
+{
+    windowList_->clear();
+    const QList<QMdiSubWindow*> windows = mdi_->subWindowList();
+    for (QMdiSubWindow* w : windows) {
+        if (!w->widget())
+            continue;
+        auto* item = new QListWidgetItem(standardIcon(QStyle::SP_TitleBarNormalButton), w->widget()->windowTitle());
+        item->setData(Qt::UserRole, w->widget()->objectName());
+        windowList_->addItem(item);
+    }
+    listedWindows_ = static_cast<int>(windows.size());
+}
+
+void TfgenMenu::arrange(Qt::Orientation orientation)
+{
+    const QList<QMdiSubWindow*> windows = mdi_->subWindowList();
+    if (windows.isEmpty())
+        return;
+    const QRect area = mdi_->viewport()->rect();
+    const int n = static_cast<int>(windows.size());
+    for (int i = 0; i < n; ++i) {
+        windows[i]->showNormal();
+        if (orientation == Qt::Horizontal)
+            windows[i]->setGeometry(0, i * area.height() / n, area.width(), area.height() / n);
+        else
+            windows[i]->setGeometry(i * area.width() / n, 0, area.width() / n, area.height());
+    }
+}
+
+void TfgenMenu::closeEvent(QCloseEvent* event)
+{
+    mdi_->closeAllSubWindows();
+    if (!mdi_->subWindowList().isEmpty()) {
+        event->ignore();  // a child kept its unsaved changes
+        return;
+    }
+    try {
+        writeStyle(gRutaSistema, gEstilo);
+    } catch (const AppError& e) {
+        notifier().message(e.message(), Notifier::Kind::Warning);
+    }
+    QMainWindow::closeEvent(event);
+}

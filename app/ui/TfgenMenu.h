@@ -1,0 +1,77 @@
+#pragma once
+// The main window: the ribbon with the record commands and the general commands, the
+// menu tree, the list of open windows, the status bar with its clock, and the child
+// windows (one per class) inside a multiple-document area.
+#include "NavigatorCommands.h"
+#include "TdmGeneral.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+class MasterWindow;
+class QLabel;
+class QListWidget;
+class QMdiArea;
+class QMdiSubWindow;
+class QTimer;
+class QTreeWidget;
+class RibbonGroup;
+
+class TfgenMenu : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfgenMenu(TdmGeneral& dm, QWidget* parent = nullptr);
+
+    // Opens what a menu row names (double-click on the tree).
+    void openMenuRow(const MenuRow& row);
+    // The index of the open child window of that class, or -1.
+    int Existefrm(const QString& className) const;
+    QMdiSubWindow* childWindow(const QString& className) const;
+    QMdiArea* mdiArea() const { return mdi_; }
+    QTreeWidget* menuTree() const { return tree_; }
+    QListWidget* openWindowsList() const { return windowList_; }
+    QAction* action(const QString& caption) const;
+    QAction* navigatorAction(NavigatorCommands::Command c) const { return navigator_.value(c); }
+    QLabel* clockPanel() const { return clock_; }
+
+    // The dataset the record commands act on (the focused one of the active child).
+    Dataset* currentDataset() const;
+    void SetColorScheme(const QString& name);
+    void toggleMinimizedRibbon();
+    // Once a second: the clock, and the open windows list when their number changed.
+    void tick();
+
+public slots:
+    void CerrarMDIChild(MasterWindow* window);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* buildRibbon();
+    QWidget* buildLeftPane();
+    void buildStatusBar();
+    void buildClipboardCommands();
+    void fillMenuTree();
+    void refreshNavigator();
+    void watchDataset(Dataset* dataset);
+    void runNavigator(NavigatorCommands::Command c);
+    void openChild(const QString& className, const QString& caption);
+    void rebuildWindowList();
+    void arrange(Qt::Orientation orientation);
+    void openTutorial();
+
+    TdmGeneral& dm_;
+    QMdiArea* mdi_;
+    QTreeWidget* tree_ = nullptr;
+    QListWidget* windowList_ = nullptr;
+    QHash<NavigatorCommands::Command, QAction*> navigator_;
+    QList<QAction*> reportActions_;
+    QList<RibbonGroup*> groups_;
+    QAction* minimize_ = nullptr;
+    QLabel* clock_ = nullptr;
+    QTimer* timer_;
+    QPointer<Dataset> watched_;
+    int listedWindows_ = -1;
+};
