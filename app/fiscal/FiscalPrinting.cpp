@@ -1,6 +1,8 @@
 #include "FiscalPrinting.h"
 
+#include "EnviaOskara2.h"
 #include "Globals.h"
+#include "ImprimeBematech.h"
 #include "ImprimeTheFactory.h"
 #include "InterfazFiscal.h"
 #include "MovimientoModel.h"
@@ -9,6 +11,8 @@
 void installFiscalPrinting(MovimientoModel& model)
 {
     setPrinterDriver(PrinterFamily::Hka, ImprimeTheFactory);
+    setPrinterDriver(PrinterFamily::Spooler, EnviaOskara2);
+    setPrinterDriver(PrinterFamily::Bematech, ImprimeBematech);
     InterfazFiscal::instance().port = gPuerto;
     model.verificarImpresora = [](int idImpresora) {
         try {

@@ -1,0 +1,508 @@
+#include "TfrmMovimiento.h"
+
+#include "DatasetModel.h"
+#include "FieldBinder.h"
+#include "Notifier.h"
+#include "TdmGeneral.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using Field = MovimientoModel::Field;
+
+namespace {
+Choices listOf(const Database& db, const QString& sql)
+{
+    Choices choices;
+    QSqlQuery q = db.exec(sql);
+    while (q.next())
+        choices.append({q.value(0), q.value(1).toString()});
+    return choices;
+}
+
+// Cuts typed text to what the window keeps for a column.
+class MaxLengthDelegate : public QStyledItemDelegate {
+public:
+    MaxLengthDelegate(QHash<int, int> lengths, QObject* parent) : QStyledItemDelegate(parent), lengths_(lengths) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor); line && lengths_.contains(index.column()))
+            line->setMaxLength(lengths_.value(index.column()));
+        return editor;
+    }
+
+private:
+    QHash<int, int> lengths_;
+};
+
+QLabel* amountLabel()
+{
+    auto* label = new QLabel("0.00");
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setMinimumWidth(110);
+    label->setFrameShape(QFrame::StyledPanel);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    return label;
+}
+}
+
+TfrmMovimiento::TfrmMovimiento(TdmGeneral& dm, const std::function<void(MovimientoModel&)>& prepare, QWidget* parent)
+    : QDialog(parent), model_(dm)
+{
+    setWindowTitle("Movimientos");
+    setObjectName("TfrmMovimiento");
+    if (prepare)
+        prepare(model_);
+    run([this] { model_.open(); });
+
+    header_ = new FieldBinder(&model_.tbMovimiento, this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(buildHeader(), 3);
+    top->addWidget(buildFooter(), 2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(buildGrids(), 1);
+    layout->addWidget(buildButtons());
+    layout->addWidget(buildDiagnostics());
+    buildShortcuts();
+    applyLayoutRules();
+
+    connect(&model_, &MovimientoModel::actionsChanged, this, &TfrmMovimiento::refreshActions);
+    connect(&model_, &MovimientoModel::focusRequested, this, &TfrmMovimiento::focusField);
+    connect(&model_, &MovimientoModel::waitMessageChanged, wait_, &QWidget::setVisible);
+    connect(&model_, &MovimientoModel::memoChanged, this, [this] { memo_->setPlainText(model_.Memo1().join('\n')); });
+    connect(&model_, &MovimientoModel::referenceFieldsChanged, this, [this](bool enabled) {
+        for (QWidget* w : {static_cast<QWidget*>(serieRef_), static_cast<QWidget*>(fechaRef_),
+                           static_cast<QWidget*>(documentoRef_), static_cast<QWidget*>(fechaRefLabel_)})
+            w->setEnabled(enabled);
+    });
+    for (Dataset* d : {&model_.tbMovimiento, &model_.tbMovimientoPago}) {
+        connect(d, &Dataset::rowChanged, this, &TfrmMovimiento::refreshTotals);
+        connect(d, &Dataset::rowsReset, this, &TfrmMovimiento::refreshTotals);
+        connect(d, &Dataset::rowRemoved, this, &TfrmMovimiento::refreshTotals);
+    }
+    connect(&model_.tbMovimiento, &Dataset::stateChanged, this, &TfrmMovimiento::refreshActions);
+    refreshActions();
+    refreshTotals();
+    resize(1100, 720);
+}
+
+TfrmMovimiento::~TfrmMovimiento() = default;
+
+void TfrmMovimiento::run(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const AppError& e) {
+        reportDatasetFailure(e);
+    }
+    refreshActions();
+    refreshTotals();
+}
+
+QLineEdit* TfrmMovimiento::addText(QFormLayout* form, const QString& caption, const QString& field, int maxLength,
+                                   Field id)
+{
+    auto* edit = new QLineEdit;
+    edit->setMaxLength(maxLength);
+    edit->installEventFilter(this);
+    header_->bindText(edit, field);
+    form->addRow(caption, edit);
+    if (id != Field::None)
+        editors_[id] = edit;
+    return edit;
+}
+
+QGroupBox* TfrmMovimiento::buildHeader()
+{
+    auto* box = new QGroupBox("Informacion de Encabezado");
+    auto* form = new QFormLayout(box);
+    const Database& db = model_.dm().DbPrincipal;
+
+    auto* kind = new QComboBox;
+    Choices kinds;
+    for (const auto& [id, name] : model_.qryTransaccion())
+        kinds.append({id, name});
+    header_->bindChoice(kind, "TRANSACCION", kinds);
+    kind->installEventFilter(this);
+    form->addRow("Transaccion", kind);
+    editors_[Field::Transaccion] = kind;
+
+    addText(form, "Cliente: RUC/CIP", "IDT", 50, Field::Idt);
+    addText(form, "Nombre", "NOMBRECLIENTE", 100, Field::Nombre);
+    addText(form, "Direccion", "DIRECCION", 200);
+    telefono_ = addText(form, "Telefono", "TELEFONO", 100);
+    telefonoLabel_ = qobject_cast<QLabel*>(form->labelForField(telefono_));
+
+    auto* seller = new QComboBox;
+    header_->bindChoice(seller, "IDVENDEDOR", listOf(db, "SELECT IDVENDEDOR, NOMBRE FROM VENDEDOR ORDER BY NOMBRE"));
+    seller->installEventFilter(this);
+    form->addRow("Vendedor", seller);
+    vendedorLabel_ = qobject_cast<QLabel*>(form->labelForField(seller));
+
+    addText(form, "Observaciones", "OBSERVACIONES", 100, Field::Observaciones);
+
+    auto* reference = new QHBoxLayout;
+    serieRef_ = new QLineEdit;
+    serieRef_->setMaxLength(13);
+    documentoRef_ = new QLineEdit;
+    documentoRef_->setMaxLength(100);
+    header_->bindText(serieRef_, "SERIEREF");
+    header_->bindText(documentoRef_, "DOCUMENTOREF");
+    reference->addWidget(serieRef_, 1);
+    reference->addWidget(documentoRef_, 2);
+    form->addRow("Serie/Fac Ref.", reference);
+    fechaRef_ = new QLineEdit;
+    fechaRef_->setPlaceholderText("DD/MM/AAAA");
+    header_->bindText(fechaRef_, "FECHAREF");
+    form->addRow("Fecha Ref", fechaRef_);
+    fechaRefLabel_ = qobject_cast<QLabel*>(form->labelForField(fechaRef_));
+    for (QLineEdit* e : {serieRef_, documentoRef_, fechaRef_})
+        e->installEventFilter(this);
+
+    auto* documento = new QLineEdit;
+    documento->setReadOnly(true);
+    documento->setFocusPolicy(Qt::NoFocus);
+    header_->bindText(documento, "DOCUMENTO");
+    auto* fecha = new QLineEdit;
+    fecha->setReadOnly(true);
+    fecha->setFocusPolicy(Qt::NoFocus);
+    header_->bindText(fecha, "FECHA");
+    auto* docRow = new QHBoxLayout;
+    docRow->addWidget(documento, 2);
+    docRow->addWidget(new QLabel("Fecha"));
+    docRow->addWidget(fecha, 1);
+    form->addRow("Documento", docRow);
+    return box;
+}
+
+QGroupBox* TfrmMovimiento::buildFooter()
+{
+    footerGroup_ = new QGroupBox("Informacion de Pie de Pagina");
+    auto* form = new QFormLayout(footerGroup_);
+    static const Field ids[] = {Field::PieLinea1, Field::PieLinea2};
+    for (int i = 1; i <= 6; ++i)
+        addText(form, QString("Linea %1").arg(i), QString("PIEPAG%1").arg(i), i <= 2 ? 50 : 100,
+                i <= 2 ? ids[i - 1] : Field::None);
+    return footerGroup_;
+}
+
+QWidget* TfrmMovimiento::buildGrids()
+{
+    const Database& db = model_.dm().DbPrincipal;
+    const QString priceFormat = model_.linePriceDecimals() == 4 ? "#,##0.0000" : "#,##0.00";
+    QVector<DatasetColumn> lineColumns = {
+        DatasetColumn::text("CODIGO", "Codigo", 110),
+        DatasetColumn::text("DESCRIPCION", "Descripcion", 330),
+        DatasetColumn::lookup("IDARANCEL", "Impuesto",
+                              listOf(db, "SELECT IDARANCEL, DESCRIPCION FROM ARANCEL ORDER BY IDARANCEL"), 150),
+        DatasetColumn::number("CANTIDAD", "Cantidad", "#,##0.000", 90),
+        DatasetColumn::number("PRECIO", "Precio", priceFormat, 100),
+        DatasetColumn::number("DESCUENTO", "Descuento", "#,##0.00", 80),
+        DatasetColumn::number("SUBTOTAL", "SubTotal", "#,##0.00", 100).readOnlyColumn(),
+    };
+    if (model_.quickInvoicing())
+        for (DatasetColumn& c : lineColumns)
+            c.readOnly = c.field != "PRECIO";
+    linesModel_ = new DatasetModel(&model_.tbMovimientoDetalle, lineColumns, this);
+    lines_ = new QTableView;
+    lines_->setModel(linesModel_);
+    lines_->setItemDelegate(new MaxLengthDelegate({{0, 30}, {1, model_.lineDescriptionLength()}}, lines_));
+
+    QVector<DatasetColumn> paymentColumns = {
+        DatasetColumn::lookup("IDFORMAPAGO", "Forma de Pago",
+                              listOf(db, "SELECT IDFORMAPAGO, DESCRIPCION FROM FORMAPAGO ORDER BY IDFORMAPAGO"), 180),
+        DatasetColumn::text("OBSERVACION", "Observacion", 220),
+        DatasetColumn::number("VALOR", "Valor", "#,##0.00", 100),
+    };
+    paymentsModel_ = new DatasetModel(&model_.tbMovimientoPago, paymentColumns, this);
+    payments_ = new QTableView;
+    payments_->setModel(paymentsModel_);
+    payments_->setItemDelegate(new MaxLengthDelegate({{1, 500}}, payments_));
+
+    for (QTableView* grid : {lines_, payments_}) {
+        grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+        grid->setSelectionMode(QAbstractItemView::SingleSelection);
+        grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                              QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
+        grid->setSortingEnabled(false);
+        grid->horizontalHeader()->setSectionsMovable(false);
+        grid->verticalHeader()->setDefaultSectionSize(24);
+        grid->installEventFilter(this);
+        auto* m = static_cast<DatasetModel*>(grid->model());
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->column(c).width > 0)
+                grid->setColumnWidth(c, m->column(c).width);
+        connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, m,
+                [m](const QModelIndex& current) { m->setCurrentRow(current.row()); });
+    }
+
+    auto* totals = new QFormLayout;
+    subtotal_ = amountLabel();
+    impuesto_ = amountLabel();
+    total_ = amountLabel();
+    totals->addRow("SubTotal", subtotal_);
+    totals->addRow("Impuesto", impuesto_);
+    totals->addRow("Total", total_);
+
+    paymentsSum_ = amountLabel();
+    auto* paymentsBox = new QVBoxLayout;
+    paymentsBox->addWidget(payments_, 1);
+    auto* sumRow = new QHBoxLayout;
+    sumRow->addStretch();
+    sumRow->addWidget(paymentsSum_);
+    paymentsBox->addLayout(sumRow);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addLayout(paymentsBox, 3);
+    bottom->addLayout(totals, 1);
+
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(lines_, 3);
+    layout->addLayout(bottom, 2);
+    return box;
+}
+
+QWidget* TfrmMovimiento::buildButtons()
+{
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    nuevo_ = new QPushButton("Nuevo");
+    importar_ = new QPushButton("Importar");
+    guardar_ = new QPushButton("Guardar");
+    cancelar_ = new QPushButton("Cancelar");
+    for (QPushButton* b : {nuevo_, importar_, guardar_, cancelar_}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(100);
+        row->addWidget(b);
+    }
+    connect(nuevo_, &QPushButton::clicked, this, [this] { run([this] { model_.actNuevoExecute(); }); });
+    connect(importar_, &QPushButton::clicked, this, [this] { run([this] { model_.actImportarExecute(); }); });
+    connect(guardar_, &QPushButton::clicked, this, [this] {
+        if (commitEditors())
+            run([this] { model_.actImprimirExecute(); });
+    });
+    connect(cancelar_, &QPushButton::clicked, this, [this] { run([this] { model_.actCancelarExecute(); }); });
+    enlaceLabel_ = new QLabel("Documento Enlace");
+    enlace_ = new QLineEdit;
+    enlace_->setMaxLength(25);
+    enlace_->installEventFilter(this);
+    header_->bindText(enlace_, "ENLACE");
+    editors_[Field::Enlace] = enlace_;
+    row->addSpacing(20);
+    row->addWidget(enlaceLabel_);
+    row->addWidget(enlace_);
+    wait_ = new QLabel("Favor de esperar. Enviando datos a impresora fiscal...");
+    wait_->setStyleSheet("color: #b00020; font-weight: bold;");
+    wait_->hide();
+    usuario_ = new QLabel;
+    usuario_->hide();
+    row->addStretch();
+    row->addWidget(wait_);
+    row->addWidget(usuario_);
+    return bar;
+}
+
+// The printer command log; Ctrl+Q shows or hides it, Ctrl+M its text.
+QWidget* TfrmMovimiento::buildDiagnostics()
+{
+    diagnostics_ = new QGroupBox("Comandos enviados a la impresora");
+    auto* layout = new QVBoxLayout(diagnostics_);
+    memo_ = new QPlainTextEdit;
+    memo_->setReadOnly(true);
+    memo_->setMaximumHeight(120);
+    layout->addWidget(memo_);
+    diagnostics_->hide();
+    return diagnostics_;
+}
+
+void TfrmMovimiento::buildShortcuts()
+{
+    auto bind = [this](const QKeySequence& key, const std::function<void()>& action) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    bind(QKeySequence(Qt::Key_F2), [this] {
+        if (model_.actNuevoEnabled())
+            nuevo_->click();
+    });
+    bind(QKeySequence(Qt::Key_F5), [this] {
+        if (model_.actImprimirEnabled())
+            guardar_->click();
+    });
+    bind(QKeySequence(Qt::Key_F4), [this] {
+        if (model_.actCancelarEnabled())
+            cancelar_->click();
+    });
+    bind(QKeySequence(Qt::Key_F1), [this] {
+        Field focus = Field::None;
+        for (auto it = editors_.cbegin(); it != editors_.cend(); ++it)
+            if (it.value()->hasFocus())
+                focus = it.key();
+        if (lines_->hasFocus() && lines_->currentIndex().column() == 0)
+            focus = Field::LineCodigo;
+        run([this, focus] { model_.actBuscarExecute(focus); });
+        header_->reload();
+    });
+    bind(QKeySequence("Ctrl+Q"), [this] { diagnostics_->setVisible(!diagnostics_->isVisible()); });
+    bind(QKeySequence("Ctrl+M"), [this] { memo_->setVisible(!memo_->isVisible()); });
+}
+
+void TfrmMovimiento::applyLayoutRules()
+{
+    enlace_->setVisible(model_.enlaceVisible());
+    enlaceLabel_->setVisible(model_.enlaceVisible());
+    footerGroup_->setVisible(model_.footerVisible());
+    if (model_.idImpresora() < 5) {
+        serieRef_->hide();
+        fechaRef_->hide();
+        fechaRefLabel_->hide();
+    }
+    if (!model_.quickInvoicing())
+        return;
+    telefono_->setEnabled(false);
+    telefonoLabel_->setEnabled(false);
+    vendedorLabel_->setEnabled(false);
+    payments_->setColumnHidden(1, true);
+    payments_->setColumnHidden(2, true);
+    payments_->setColumnWidth(0, 300);
+    paymentsSum_->hide();
+    lines_->setColumnHidden(5, true);
+    lines_->setColumnWidth(1, 374);
+}
+
+void TfrmMovimiento::refreshActions()
+{
+    nuevo_->setEnabled(model_.actNuevoEnabled());
+    importar_->setEnabled(model_.actImportarEnabled());
+    guardar_->setEnabled(model_.actImprimirEnabled());
+    cancelar_->setEnabled(model_.actCancelarEnabled());
+    const bool editing = model_.tbMovimiento.isEditing();
+    linesModel_->setEditable(editing);
+    paymentsModel_->setEditable(editing);
+    usuario_->setText(model_.lblUsuario);
+    usuario_->setVisible(!model_.lblUsuario.isEmpty());
+}
+
+void TfrmMovimiento::refreshTotals()
+{
+    const Dataset& h = model_.tbMovimiento;
+    subtotal_->setText(h.money("SUBTOTAL").format(2));
+    impuesto_->setText(h.money("IMPUESTO").format(2));
+    total_->setText(h.money("TOTAL").format(2));
+    Money paid;
+    const Dataset& p = model_.tbMovimientoPago;
+    for (int row = 0; row < p.recordCount(); ++row)
+        paid += p.value(row, "VALOR").value<Money>();
+    paymentsSum_->setText(paid.format(2));
+}
+
+void TfrmMovimiento::focusField(Field field)
+{
+    if (field == Field::LineCodigo) {
+        lines_->setFocus();
+        return;
+    }
+    if (QWidget* editor = editors_.value(field))
+        editor->setFocus();
+}
+
+bool TfrmMovimiento::commitEditors()
+{
+    if (!header_->commit())
+        return false;
+    // Moving the focus closes an open cell editor, which stores its value.
+    if (QWidget* focused = focusWidget(); focused && (lines_->isAncestorOf(focused) || payments_->isAncestorOf(focused)))
+        guardar_->setFocus();
+    return true;
+}
+
+// Enter and Tab move through a row's cells; past the last cell a new line is started.
+bool TfrmMovimiento::moveToNextCell(QTableView* grid)
+{
+    const QModelIndex current = grid->currentIndex();
+    auto* m = static_cast<DatasetModel*>(grid->model());
+    int column = current.column() + 1;
+    while (column < m->columnCount() && (grid->isColumnHidden(column) || m->column(column).readOnly))
+        ++column;
+    if (column < m->columnCount()) {
+        grid->setCurrentIndex(m->index(qMax(0, current.row()), column));
+        return true;
+    }
+    run([grid, this] {
+        Dataset* d = static_cast<DatasetModel*>(grid->model())->dataset();
+        if (d->isEditing())
+            d->post();
+        if (d->currentIndex() == d->recordCount() - 1 && !model_.quickInvoicing())
+            d->append();
+        else
+            d->next();
+    });
+    int first = 0;
+    while (first < m->columnCount() && (grid->isColumnHidden(first) || m->column(first).readOnly))
+        ++first;
+    grid->setCurrentIndex(m->index(m->dataset()->currentIndex(), first));
+    return true;
+}
+
+bool TfrmMovimiento::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* grid = qobject_cast<QTableView*>(watched);
+    if (event->type() == QEvent::FocusIn && grid) {
+        run([this, grid] { grid == lines_ ? model_.enterLinesGrid() : model_.enterPaymentsGrid(); });
+        header_->reload();
+        if (!grid->currentIndex().isValid() && grid->model()->rowCount() > 0)
+            grid->setCurrentIndex(grid->model()->index(0, 0));
+    }
+    if (event->type() == QEvent::FocusOut && !grid) {
+        for (auto it = editors_.cbegin(); it != editors_.cend(); ++it)
+            if (it.value() == watched) {
+                const Field field = it.key();
+                header_->commit();
+                run([this, field] { model_.leaveField(field); });
+                header_->reload();
+            }
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (grid && (enter || key == Qt::Key_Tab))
+            return moveToNextCell(grid);
+        if (!grid && enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmMovimiento::closeEvent(QCloseEvent* event)
+{
+    model_.close();
+    QDialog::closeEvent(event);
+}
+
+void openTransactionWindow(TdmGeneral& dm, const std::function<void(MovimientoModel&)>& prepare, QWidget* parent)
+{
+    TfrmMovimiento window(dm, prepare, parent);
+    window.exec();
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The transaction window "Movimientos": the header, the footer lines, the lines and
+// payments grids, the totals and the button bar, all bound to a MovimientoModel.
+// Everything can be done from the keyboard: F2 Nuevo, F1 Buscar, F5 Guardar, F4 Cancelar,
+// Enter to the next field, Tab and Enter from cell to cell.
+#include "MovimientoModel.h"
+
+#include <QDialog>
+#include <QHash>
+
+class DatasetModel;
+class FieldBinder;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
+
+class TfrmMovimiento : public QDialog {
+    Q_OBJECT
+public:
+    // `prepare` connects the model to printing and importing before it opens.
+    TfrmMovimiento(TdmGeneral& dm, const std::function<void(MovimientoModel&)>& prepare, QWidget* parent = nullptr);
+    ~TfrmMovimiento() override;
+
+    MovimientoModel& model() { return model_; }
+    QTableView* linesGrid() const { return lines_; }
+    QTableView* paymentsGrid() const { return payments_; }
+    QWidget* editorOf(MovimientoModel::Field field) const { return editors_.value(field); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QGroupBox* buildHeader();
+    QGroupBox* buildFooter();
+    QWidget* buildGrids();
+    QWidget* buildButtons();
+    QWidget* buildDiagnostics();
+    void buildShortcuts();
+    void applyLayoutRules();
+    void refreshActions();
+    void refreshTotals();
+    void focusField(MovimientoModel::Field field);
+    QLineEdit* addText(class QFormLayout* form, const QString& caption, const QString& field, int maxLength,
+                       MovimientoModel::Field id = MovimientoModel::Field::None);
+    // Runs one action, showing its failure.
+    void run(const std::function<void()>& action);
+    bool commitEditors();
+    bool moveToNextCell(QTableView* grid);
+
+    MovimientoModel model_;
+    FieldBinder* header_ = nullptr;
+    DatasetModel* linesModel_ = nullptr;
+    DatasetModel* paymentsModel_ = nullptr;
+    QTableView* lines_ = nullptr;
+    QTableView* payments_ = nullptr;
+    QGroupBox* footerGroup_ = nullptr;
+    QHash<MovimientoModel::Field, QWidget*> editors_;
+    QLineEdit* serieRef_ = nullptr;
+    QLineEdit* documentoRef_ = nullptr;
+    QLineEdit* fechaRef_ = nullptr;
+    QLabel* fechaRefLabel_ = nullptr;
+    QLineEdit* telefono_ = nullptr;
+    QLabel* telefonoLabel_ = nullptr;
+    QLabel* vendedorLabel_ = nullptr;
+    QLineEdit* enlace_ = nullptr;
+    QLabel* enlaceLabel_ = nullptr;
+    QLabel* subtotal_ = nullptr;
+    QLabel* impuesto_ = nullptr;
+    QLabel* total_ = nullptr;
+    QLabel* paymentsSum_ = nullptr;
+    QLabel* wait_ = nullptr;
+    QLabel* usuario_ = nullptr;
+    QPushButton* nuevo_ = nullptr;
+    QPushButton* importar_ = nullptr;
+    QPushButton* guardar_ = nullptr;
+    QPushButton* cancelar_ = nullptr;
+    QWidget* diagnostics_ = nullptr;
+    QPlainTextEdit* memo_ = nullptr;
+};
+
+// Opens the window modally (the main menu's "TfrmMovimientos" rows).
+void openTransactionWindow(TdmGeneral& dm, const std::function<void(MovimientoModel&)>& prepare, QWidget* parent);
