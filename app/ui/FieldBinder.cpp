@@ -68,9 +68,9 @@ void FieldBinder::markDirty(QWidget* editor)
     b->dirty = true;
 }
 
-void FieldBinder::bindText(QLineEdit* editor, const QString& field)
+void FieldBinder::bindText(QLineEdit* editor, const QString& field, const QString& format)
 {
-    bindings_.push_back({editor, field, Binding::Kind::Text});
+    bindings_.push_back({editor, field, Binding::Kind::Text, false, format});
     connect(editor, &QLineEdit::textEdited, this, [this, editor] { markDirty(editor); });
     connect(editor, &QLineEdit::editingFinished, this, [this, editor] {
         if (Binding* b = find(editor); b && b->dirty)
@@ -191,7 +191,9 @@ void FieldBinder::show(Binding& b)
     switch (b.kind) {
     case Binding::Kind::Text: {
         auto* e = static_cast<QLineEdit*>(b.editor.data());
-        const QString text = v.metaType() == QMetaType::fromType<Money>() ? v.value<Money>().toString(2) : v.toString();
+        const QString text = !b.format.isEmpty() ? formatDisplayValue(v, b.format)
+                             : v.metaType() == QMetaType::fromType<Money>() ? v.value<Money>().toString(2)
+                                                                             : v.toString();
         if (e->text() != text)
             e->setText(text);
         break;

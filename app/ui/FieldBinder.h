@@ -22,7 +22,8 @@ public:
     FieldBinder(Dataset* dataset, QObject* parent = nullptr);
 
     Dataset* dataset() const { return dataset_; }
-    void bindText(QLineEdit* editor, const QString& field);
+    // `format` shows numbers with fixed decimals ("0.00"), see formatDisplayValue.
+    void bindText(QLineEdit* editor, const QString& field, const QString& format = {});
     void bindMemo(QPlainTextEdit* editor, const QString& field);
     // Checked 1, unchecked 0; a tri-state box shows 2 (or no value) as undetermined.
     void bindCheck(QCheckBox* box, const QString& field);
@@ -46,6 +47,7 @@ private:
         QString field;
         enum class Kind { Text, Memo, Check, Choice, WriteOnly } kind;
         bool dirty = false;
+        QString format;
     };
     bool startEditing();
     bool store(Binding& b);

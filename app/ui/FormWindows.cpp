@@ -17,13 +17,15 @@ void FormBuilder::caption(const QString& label, const QString& field)
     binder_->dataset()->setFieldCaption(field, label);
 }
 
-QLineEdit* FormBuilder::text(const QString& label, const QString& field)
+QLineEdit* FormBuilder::text(const QString& label, const QString& field, const QString& format)
 {
     auto* editor = new QLineEdit;
     editor->setObjectName(field);
     layout_->addRow(label, editor);
     caption(label, field);
-    binder_->bindText(editor, field);
+    binder_->bindText(editor, field, format);
+    if (!format.isEmpty())
+        editor->setAlignment(Qt::AlignRight);
     return editor;
 }
 

@@ -11,7 +11,7 @@ class TdmGeneral;
 class FormBuilder {
 public:
     FormBuilder(FieldBinder* binder, QFormLayout* layout) : binder_(binder), layout_(layout) {}
-    QLineEdit* text(const QString& label, const QString& field);
+    QLineEdit* text(const QString& label, const QString& field, const QString& format = {});
     QComboBox* choice(const QString& label, const QString& field, const Choices& choices, bool editable = false);
     QCheckBox* check(const QString& label, const QString& field, bool tristate = false);
     QPlainTextEdit* memo(const QString& label, const QString& field);

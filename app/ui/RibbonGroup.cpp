@@ -10,6 +10,8 @@ RibbonGroup::RibbonGroup(const QString& title, QWidget* parent) : QFrame(parent)
     setObjectName(title);
     setFrameShape(QFrame::StyledPanel);
     auto* layout = new QVBoxLayout(this);
+    // Whole captions: the group never shrinks its buttons below their text.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->setSpacing(0);
     buttons_ = new QHBoxLayout;
@@ -27,8 +29,8 @@ QToolButton* RibbonGroup::addAction(QAction* action)
     button->setDefaultAction(action);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
-    button->setIconSize(QSize(24, 24));
-    button->setMinimumWidth(64);
+    button->setIconSize(QSize(22, 22));
+    button->setMinimumWidth(58);
     buttons_->addWidget(button);
     all_ << button;
     return button;

@@ -120,6 +120,13 @@ TfgenMenu::TfgenMenu(TdmGeneral& dm, QWidget* parent) : QMainWindow(parent), dm_
     refreshNavigator();
 }
 
+TfgenMenu::~TfgenMenu()
+{
+    // Child windows going away must not reach the commands being destroyed with us.
+    disconnect(mdi_, nullptr, this, nullptr);
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 QWidget* TfgenMenu::buildRibbon()
 {
     auto* ribbon = new QFrame(this);
@@ -253,7 +260,7 @@ void TfgenMenu::fillMenuTree()
     for (int i = 0; i < rows.size(); ++i) {
         QTreeWidgetItem* item = byId.value(rows[i].idMenu);
         const bool isGroup = item->childCount() > 0;
-        item->setIcon(0, standardIcon(rows[i].forma == "TUTORIAL" ? QStyle::SP_DialogHelpButton
+        item->setIcon(0, standardIcon(rows[i].forma == "TUTORIAL" ? QStyle::SP_FileDialogInfoView
                                       : isGroup                   ? QStyle::SP_DirIcon
                                                                   : QStyle::SP_FileDialogDetailedView));
     }
@@ -381,12 +388,16 @@ void TfgenMenu::openChild(const QString& className, const QString& caption)
         return;
     }
     child->setObjectName(className);
+    const QSize designed = child->size();
     QMdiSubWindow* sub = mdi_->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(standardIcon(QStyle::SP_FileDialogDetailedView));
     if (auto* master = qobject_cast<MasterWindow*>(child))
         connect(master, &MasterWindow::closing, this, &TfgenMenu::CerrarMDIChild);
     sub->show();
+    // The window's own size plus its frame, within the free area.
+    const QSize frame = sub->size() - child->size();
+    sub->resize((designed + frame).boundedTo(mdi_->viewport()->size()));
     mdi_->setActiveSubWindow(sub);
     rebuildWindowList();
 }

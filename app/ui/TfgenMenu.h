@@ -22,6 +22,7 @@ class TfgenMenu : public QMainWindow {
     Q_OBJECT
 public:
     explicit TfgenMenu(TdmGeneral& dm, QWidget* parent = nullptr);
+    ~TfgenMenu() override;
 
     // Opens what a menu row names (double-click on the tree).
     void openMenuRow(const MenuRow& row);

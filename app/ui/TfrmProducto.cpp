@@ -63,9 +63,9 @@ TfrmProducto::TfrmProducto(TdmGeneral& dm, QWidget* parent)
     FormBuilder f(binder_, form);
     QLineEdit* code = f.text("Codigo", "CODIGO");
     code->setValidator(new QRegularExpressionValidator(codePattern(), code));
-    f.text("Precio", "PRECIO");
+    f.text("Precio", "PRECIO", dm.tbEmpresa->integer("FLAGTRESDECIMALES") == 1 ? "0.000" : "0.00");
     f.text("Descripcion", "DESCRIPCION");
-    f.text("Costo", "COSTO");
+    f.text("Costo", "COSTO", "0.00");
     f.choice("Agrupador", "IDAGRUPADOR", choicesOf(dm.tbAgrupador, "IDAGRUPADOR", "DESCRIPCION"));
     subgroups_ = f.choice("SubAgrupador", "IDSUBAGRUPADOR", {});
     f.check("Flag Producto", "FLAGPRODUCTO", true);

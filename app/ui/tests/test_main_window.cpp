@@ -1,0 +1,151 @@
+// The main window: menu tree, opening rows, the window list, styles and the ribbon.
+#include "Globals.h"
+#include "Skins.h"
+#include "StartupFiles.h"
+#include "UiFixture.h"
+#include "WindowRegistry.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+TEST(MainWindow, ShowsTheCompanyAndTheMenuTreeExpanded)
+{
+    UiFixture ui;
+    EXPECT_EQ(ui.window->windowTitle(), "TarnelKAV 3.1.6 - " + ui.env.dm().tbEmpresa->text("RAZONSOCIAL"));
+    QTreeWidget* tree = ui.window->menuTree();
+    QStringList tops;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        tops << tree->topLevelItem(i)->text(0);
+        EXPECT_TRUE(tree->topLevelItem(i)->childCount() == 0 || tree->topLevelItem(i)->isExpanded());
+    }
+    EXPECT_EQ(tops, QStringList({"OPERACIONES", "CATALOGOS", "IMPRESORA FISCAL", "TUTORIAL TARNELKAV"}));
+    EXPECT_EQ(tree->topLevelItem(1)->childCount(), 8);
+    EXPECT_EQ(tree->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_TRUE(ui.window->clockPanel()->text().contains(QRegularExpression("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$")));
+}
+
+TEST(MainWindow, OpensEachMasterWindowFromTheMenuOncePerClass)
+{
+    UiFixture ui;
+    const QPair<QString, QString> windows[] = {
+        {"TfrmEmpresa", "Empresa"},       {"TfrmFormaPago", "Forma de Pago"},
+        {"TfrmClasificacionCliente", "Clasificacion Cliente"}, {"TfrmImpuesto", "Impuesto"},
+        {"TfrmCliente", "Cliente"},       {"TfrmAgrupador", "Agrupador Productos"},
+        {"TfrmVendedor", "Vendedor"},     {"TfrmProducto", "Producto"}};
+    for (const auto& [forma, caption] : windows) {
+        MasterWindow* w = ui.open(forma);
+        ASSERT_NE(w, nullptr) << forma.toStdString();
+        EXPECT_EQ(w->windowTitle(), caption);
+    }
+    EXPECT_EQ(ui.window->mdiArea()->subWindowList().size(), 8);
+
+    ui.window->mdiArea()->setActiveSubWindow(ui.window->childWindow("TfrmEmpresa"));
+    ui.open("TfrmCliente");
+    EXPECT_EQ(ui.window->mdiArea()->subWindowList().size(), 8);
+    EXPECT_EQ(ui.window->mdiArea()->activeSubWindow(), ui.window->childWindow("TfrmCliente"));
+    EXPECT_EQ(ui.window->Existefrm("TfrmNoAbierta"), -1);
+    EXPECT_TRUE(ui.env.notes.messages.isEmpty()) << ui.env.notes.messages.join('\n').toStdString();
+}
+
+TEST(MainWindow, GroupsPendingAndUnknownRowsOpenNothing)
+{
+    UiFixture ui;
+    ui.window->openMenuRow(ui.row("CATALOGOS"));
+    ui.window->openMenuRow(ui.row("TfrmReporteXZ"));
+    EXPECT_TRUE(ui.window->mdiArea()->subWindowList().isEmpty());
+    ASSERT_EQ(ui.env.notes.messages.size(), 1);
+    EXPECT_TRUE(ui.env.notes.messages[0].contains("Reportes X y Z"));
+    EXPECT_TRUE(ui.env.notes.messages[0].contains("aun no esta disponible"));
+
+    ui.window->openMenuRow({40, "Rara", 10, "TfrmQueNoExiste", 0, 40});
+    ASSERT_EQ(ui.env.notes.messages.size(), 2);
+    EXPECT_TRUE(ui.env.notes.messages[1].startsWith("ERROR: "));
+    EXPECT_TRUE(ui.env.notes.messages[1].contains("TfrmQueNoExiste"));
+    EXPECT_TRUE(ui.window->mdiArea()->subWindowList().isEmpty());
+}
+
+TEST(MainWindow, TransactionRowCallsTheRegisteredOpener)
+{
+    UiFixture ui;
+    setTransactionWindowOpener({});
+    ui.window->openMenuRow(ui.row("TfrmMovimientos"));
+    ASSERT_EQ(ui.env.notes.messages.size(), 1);
+    EXPECT_TRUE(ui.env.notes.messages[0].contains("Movimientos"));
+
+    QWidget* parentSeen = nullptr;
+    setTransactionWindowOpener([&](QWidget* parent) { parentSeen = parent; });
+    ui.window->openMenuRow(ui.row("TfrmMovimientos"));
+    EXPECT_EQ(parentSeen, ui.window.get());
+    setTransactionWindowOpener({});
+}
+
+TEST(MainWindow, TutorialOpensTheGuideFromTheDataFolder)
+{
+    UiFixture ui;
+    const QString guide = QDir(gRutaSistema).filePath("TutorialQZKAV.pdf");
+    QFile::remove(guide);
+    ui.window->openMenuRow(ui.row("TUTORIAL"));
+    EXPECT_TRUE(ui.opened.isEmpty());
+    ASSERT_EQ(ui.env.notes.messages.size(), 1);
+    EXPECT_TRUE(ui.env.notes.messages[0].contains("TutorialQZKAV.pdf"));
+
+    QFile f(guide);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("%PDF-1.4\n");
+    f.close();
+    ui.window->openMenuRow(ui.row("TUTORIAL"));
+    ASSERT_EQ(ui.opened.size(), 1);
+    EXPECT_EQ(ui.opened[0], QUrl::fromLocalFile(guide));
+}
+
+TEST(MainWindow, OpenWindowsListFollowsOpeningAndClosing)
+{
+    UiFixture ui;
+    ui.open("TfrmVendedor");
+    ui.open("TfrmImpuesto");
+    ui.window->tick();
+    ASSERT_EQ(ui.window->openWindowsList()->count(), 2);
+    EXPECT_EQ(ui.window->openWindowsList()->item(0)->text(), "Vendedor");
+    ui.window->childWindow("TfrmVendedor")->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ui.window->tick();
+    ASSERT_EQ(ui.window->openWindowsList()->count(), 1);
+    EXPECT_EQ(ui.window->openWindowsList()->item(0)->text(), "Impuesto");
+}
+
+TEST(MainWindow, ChosenStyleSurvivesARestart)
+{
+    {
+        UiFixture ui;
+        ui.window->findChild<QAction*>("skin:Pumpkin")->trigger();
+        EXPECT_EQ(gEstilo, "Pumpkin");
+        EXPECT_EQ(QApplication::palette().color(QPalette::Window), skinPalette("Pumpkin").color(QPalette::Window));
+        EXPECT_TRUE(ui.window->close());
+        EXPECT_EQ(readStyle(gRutaSistema, "x"), "Pumpkin");
+
+        // The next run reads the file at start and shows the same style.
+        gEstilo = readStyle(gRutaSistema, kDefaultStyle);
+        TfgenMenu again(ui.env.dm());
+        EXPECT_TRUE(again.findChild<QAction*>("skin:Pumpkin")->isChecked());
+    }
+}
+
+TEST(MainWindow, MinimizingTheRibbonTogglesItsCaption)
+{
+    UiFixture ui;
+    QAction* toggle = ui.window->action("Minimizar Menu Principal");
+    ASSERT_NE(toggle, nullptr);
+    QWidget* first = ui.window->menuWidget()->findChildren<QToolButton*>().first();
+    toggle->trigger();
+    EXPECT_EQ(toggle->text(), "Maximizar Menu Principal");
+    EXPECT_TRUE(first->isHidden());
+    toggle->trigger();
+    EXPECT_EQ(toggle->text(), "Minimizar Menu Principal");
+    EXPECT_FALSE(first->isHidden());
+}
