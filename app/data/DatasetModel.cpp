@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QLocale>
+#include <QScopedValueRollback>
 
 namespace {
 // Key violations of the shared tables, worded for the operator with the field to correct.
@@ -135,11 +136,13 @@ DatasetModel::DatasetModel(Dataset* dataset, QVector<DatasetColumn> columns, QOb
 {
     connect(dataset, &Dataset::rowsReset, this, &DatasetModel::reset);
     connect(dataset, &Dataset::rowInserted, this, [this](int row) {
+        const QScopedValueRollback guard(followingDataset_, true);
         beginInsertRows({}, row, row);
         ++rows_;
         endInsertRows();
     });
     connect(dataset, &Dataset::rowRemoved, this, [this](int row) {
+        const QScopedValueRollback guard(followingDataset_, true);
         beginRemoveRows({}, row, row);
         --rows_;
         endRemoveRows();
@@ -158,6 +161,7 @@ DatasetModel::DatasetModel(Dataset* dataset, QVector<DatasetColumn> columns, QOb
 
 void DatasetModel::reset()
 {
+    const QScopedValueRollback guard(followingDataset_, true);
     beginResetModel();
     rows_ = dataset_ ? dataset_->recordCount() : 0;
     endResetModel();
@@ -283,7 +287,9 @@ void DatasetModel::fetchMore(const QModelIndex& parent)
 
 void DatasetModel::setCurrentRow(int row)
 {
-    if (!dataset_ || row == dataset_->currentIndex())
+    // A view moving its cursor because the dataset added or dropped a row is not the
+    // operator choosing a row: the dataset is mid-step and must not be posted from here.
+    if (!dataset_ || followingDataset_ || row == dataset_->currentIndex())
         return;
     try {
         dataset_->setCurrentIndex(row);

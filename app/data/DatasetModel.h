@@ -88,6 +88,7 @@ private:
     QVector<DatasetColumn> columns_;
     int rows_ = 0;
     bool editable_ = true;
+    bool followingDataset_ = false;
 };
 
 // Shows a failure of a dataset operation: nothing for a silent cancel, the operator's

@@ -35,8 +35,10 @@ TcxGridOrsin::TcxGridOrsin(Dataset* dataset, const QVector<DatasetColumn>& colum
         connect(w, &QWidget::customContextMenuRequested, this,
                 [this, w](const QPoint& at) { menu_->popup(w->mapToGlobal(at)); });
     }
-    // The saved layouts are offered from the start.
-    run([this] { fillRadioList(layouts_->rebuild(currentLayout()), 0); });
+    // "Vista Original" is the layout the grid was built with, never whatever is on screen
+    // when the list is rebuilt. The saved layouts are offered from the start.
+    designLayout_ = currentLayout();
+    run([this] { fillRadioList(layouts_->rebuild(designLayout_), 0); });
 }
 
 void TcxGridOrsin::run(const std::function<void()>& command)
@@ -112,7 +114,7 @@ void TcxGridOrsin::actualizarVistaSeleccionada()
 void TcxGridOrsin::eliminarVistaSeleccionada()
 {
     if (layouts_->eliminarVistaSeleccionada(selectedLayout())) {
-        fillRadioList(layouts_->rebuild(currentLayout()), 0);
+        fillRadioList(layouts_->rebuild(designLayout_), 0);
         applyLayout(0);
     }
 }

@@ -35,6 +35,7 @@ private:
     void run(const std::function<void()>& command);
 
     std::unique_ptr<GridLayouts> layouts_;
+    QVector<ColumnLayout> designLayout_;  // what "Vista Original" always stands for
     QMenu* menu_;
     QActionGroup* radio_;
     QAction* separator_;

@@ -144,7 +144,7 @@ TEST(MasterWindows, TaxRatesRefuseNewRowsAndTextAsARate)
     ui.run(C::Insert);
     EXPECT_EQ(arancel.recordCount(), 5);
     EXPECT_EQ(arancel.state(), Dataset::State::Browse);
-    EXPECT_TRUE(ui.env.notes.messages.isEmpty());
+    EXPECT_TRUE(ui.env.notes.messages.isEmpty()) << ui.env.notes.messages.join('\n').toStdString();
 
     DataGrid* grid = w->grids().first();
     const QModelIndex rate = grid->view()->model()->index(1, 1);
