@@ -1,10 +1,12 @@
 #include "DataGrid.h"
 
 #include "FilterRow.h"
+#include "NavigatorCommands.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QSortFilterProxyModel>
@@ -115,6 +117,7 @@ DataGrid::DataGrid(Dataset* dataset, const QVector<DatasetColumn>& columns, cons
             dataset->setFieldCaption(columns[c].field, columns[c].caption);
     }
 
+    view_->installEventFilter(this);
     filterRow_ = new FilterRow(view_, filterPrompt, this);
     connect(filterRow_, &FilterRow::filterChanged, this,
             [proxy](int column, const QString& text) { proxy->setColumnFilter(column, text); });
@@ -136,6 +139,18 @@ DataGrid::DataGrid(Dataset* dataset, const QVector<DatasetColumn>& columns, cons
     layout->addWidget(filterRow_);
     layout->addWidget(view_, 1);
     followDataset(dataset->currentIndex());
+}
+
+bool DataGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == view_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && dataset()->autoEdit &&
+        view_->currentIndex().row() == proxy_->rowCount() - 1 && !dataset()->canFetchMore()) {
+        if (commitPendingEdit())
+            NavigatorCommands::execute(dataset(), NavigatorCommands::Command::Insert);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 int DataGrid::visibleRows() const { return proxy_->rowCount(); }

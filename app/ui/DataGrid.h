@@ -32,6 +32,10 @@ public:
     bool commitPendingEdit();
     void setEmptyText(const QString& text);
 
+protected:
+    // Down on the last row appends a row, as the grids of these windows allow.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void followDataset(int row);
     void updateFooter();

@@ -227,11 +227,15 @@ TEST(MasterWindows, GroupsWithTheirSubgroups)
     EXPECT_EQ(w->grids()[1]->view()->model()->index(0, 0).data().toString(), "SIN SUBGRUPO");
 }
 
-TEST(MasterWindows, ClosingWithPendingChangesAsksAndDropsThemWhenTold)
+TEST(MasterWindows, DownOnTheLastRowAppendsAndClosingAsksAboutIt)
 {
     UiFixture ui;
     MasterWindow* w = ui.open("TfrmVendedor");
-    ui.run(C::Insert);
+    QTableView* view = w->grids().first()->view();
+    view->setCurrentIndex(view->model()->index(0, 0));
+    QTest::keyClick(view, Qt::Key_Down);
+    ASSERT_EQ(ui.env.dm().tbVendedor->state(), Dataset::State::Insert);
+    EXPECT_EQ(ui.env.dm().tbVendedor->real("COMISION"), 0.0);
     ui.env.dm().tbVendedor->setValue("NOMBRE", "ANA");
     ui.env.notes.confirmAnswers = {false};
     w->close();
