@@ -5,6 +5,7 @@
 #include "Notifier.h"
 #include "TdmGeneral.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
@@ -69,7 +70,11 @@ TfrmMovimiento::TfrmMovimiento(TdmGeneral& dm, const std::function<void(Movimien
     setObjectName("TfrmMovimiento");
     if (prepare)
         prepare(model_);
-    run([this] { model_.open(); });
+    try {
+        model_.open();
+    } catch (const AppError& e) {
+        reportDatasetFailure(e);
+    }
 
     header_ = new FieldBinder(&model_.tbMovimiento, this);
     auto* top = new QHBoxLayout;
@@ -472,6 +477,13 @@ bool TfrmMovimiento::eventFilter(QObject* watched, QEvent* event)
         header_->reload();
         if (!grid->currentIndex().isValid() && grid->model()->rowCount() > 0)
             grid->setCurrentIndex(grid->model()->index(0, 0));
+    }
+    if (event->type() == QEvent::FocusOut && grid) {
+        // Leaving the grid stores the row being typed, so the totals follow at once.
+        QWidget* next = QApplication::focusWidget();
+        Dataset* d = static_cast<DatasetModel*>(grid->model())->dataset();
+        if (d->isEditing() && (!next || !grid->isAncestorOf(next)))
+            run([d] { d->post(); });
     }
     if (event->type() == QEvent::FocusOut && !grid) {
         for (auto it = editors_.cbegin(); it != editors_.cend(); ++it)
