@@ -47,18 +47,20 @@ void writeAll(const Descriptor& descriptor, std::string_view content, const std:
 
 }  // namespace
 
-void writeFileAtomically(const std::filesystem::path& file, std::string_view content)
+void writeFileAtomically(const std::filesystem::path& file, std::string_view content, bool durable)
 {
     auto temporary = file;
     temporary += ".tmp";
     {
         Descriptor descriptor(temporary, O_WRONLY | O_CREAT | O_TRUNC);
         writeAll(descriptor, content, temporary);
-        if (::fsync(descriptor.get()) != 0)
+        if (durable && ::fsync(descriptor.get()) != 0)
             fail("no se pudo asegurar en disco", temporary);
     }
     if (::rename(temporary.c_str(), file.c_str()) != 0)
         fail("no se pudo reemplazar", file);
+    if (!durable)
+        return;
     auto folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
     Descriptor directory(folder, O_RDONLY | O_DIRECTORY);
     ::fsync(directory.get());  // makes the rename durable; not all file systems support it

@@ -67,7 +67,7 @@ std::optional<Refusal> VirtualHkaEngine::commit(Work& work)
     }
     try {
         if (work.state != state_)
-            saveState(stateFile_, work.state);
+            saveState(stateFile_, work.state, countersDiffer(work.state, state_));
     } catch (const std::system_error& failure) {
         return Refusal{error::FiscalMemory, failure.what()};
     }

@@ -145,7 +145,8 @@ bool VirtualHkaPrinter::UploadStatusCmd(int& status, int& error, const std::stri
         return true;
     }
     try {
-        hka::writeFileAtomically(answerFile, engine_.statusAnswer(std::get<hka::StatusRequest>(request).number) + "\n");
+        hka::writeFileAtomically(answerFile, engine_.statusAnswer(std::get<hka::StatusRequest>(request).number) + "\n",
+                                  false);
     } catch (const std::system_error& failure) {
         error = refuse(command, {hka::error::FileOpen, failure.what()});
         return true;

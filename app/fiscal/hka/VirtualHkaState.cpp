@@ -131,14 +131,21 @@ VirtualHkaState loadState(const std::filesystem::path& file)
     return state;
 }
 
-void saveState(const std::filesystem::path& file, const VirtualHkaState& state)
+bool countersDiffer(const VirtualHkaState& a, const VirtualHkaState& b)
+{
+    VirtualHkaState withoutDocument = a;
+    withoutDocument.document = b.document;
+    return !(withoutDocument == b);
+}
+
+void saveState(const std::filesystem::path& file, const VirtualHkaState& state, bool durable)
 {
     std::ostringstream out;
     for (const auto& field : fields()) {
         if (!field.ofDocument || state.document)
             out << field.name << '=' << field.get(state) << '\n';
     }
-    writeFileAtomically(file, out.str());
+    writeFileAtomically(file, out.str(), durable);
 }
 
 }  // namespace fiscal::hka

@@ -31,7 +31,10 @@ struct VirtualHkaState {
 // numbering again from zero would repeat fiscal numbers.
 VirtualHkaState loadState(const std::filesystem::path& file);
 
-// Replaces the file atomically; throws std::system_error on failure.
-void saveState(const std::filesystem::path& file, const VirtualHkaState& state);
+// Replaces the file atomically; throws std::system_error on failure. `durable` waits for
+// the disk: needed when a number or counter moved, not for a line added to an open document.
+void saveState(const std::filesystem::path& file, const VirtualHkaState& state, bool durable = true);
+// True when the numbers or counters differ (the fiscal memory proper).
+bool countersDiffer(const VirtualHkaState& a, const VirtualHkaState& b);
 
 }  // namespace fiscal::hka

@@ -1,0 +1,65 @@
+// Printing 200 invoices of 20 lines each through the print dispatch, the HKA driver and
+// the virtual printer, with the fixed pauses at zero. Prints the median per document.
+#include "BenchSupport.h"
+#include "FiscalPrinting.h"
+#include "InterfazFiscal.h"
+#include "MovimientoModel.h"
+#include "Notifier.h"
+#include "Settings.h"
+#include "TdmGeneral.h"
+#include "WaitService.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    qputenv("TARNELKAV_DATA", QFile::encodeName(dir.path()));
+    qputenv("TARNELKAV_DATABASE_FORCEDWRITES", "0");
+    setSettings(std::make_shared<Settings>(dir.path() + "/bench.ini"));
+    InstantWaitService instant;
+    setWaitService(&instant);
+    RecordingNotifier notes;
+    ScopedNotifier scoped(notes);
+    TdmGeneral dm;
+    dm.start(dir.path() + "/no-sys");
+    notes.messages.clear();  // the start's port message
+
+    MovimientoModel model(dm);
+    installFiscalPrinting(model);
+    model.open();
+    QVector<double> documents;
+    for (int doc = 0; doc < 200; ++doc) {
+        model.actNuevoExecute();
+        model.tbMovimiento.setValue("TRANSACCION", 1);
+        model.tbMovimiento.setValue("IDT", "8-123-456");
+        model.tbMovimiento.setValue("NOMBRECLIENTE", "CLIENTE DE PRUEBA");
+        model.enterLinesGrid();
+        for (int i = 0; i < 20; ++i) {
+            Dataset& l = model.tbMovimientoDetalle;
+            if (l.state() != Dataset::State::Insert)
+                l.append();
+            l.setValue("CODIGO", QString("A-%1").arg(i));
+            l.setValue("DESCRIPCION", "TORNILLO DE ACERO INOXIDABLE");
+            l.setValue("CANTIDAD", 2);
+            l.setValue("PRECIO", "12.50");
+            l.post();
+        }
+        model.enterPaymentsGrid();
+        model.tbMovimientoPago.setValue("IDFORMAPAGO", 1);
+        model.tbMovimientoPago.setValue("VALOR", QVariant::fromValue(model.tbMovimiento.money("TOTAL")));
+        model.tbMovimientoPago.post();
+        documents << timeMs([&] { model.actImprimirExecute(); });
+        if (!notes.messages.isEmpty()) {
+            QTextStream(stderr) << "print failed: " << notes.messages.join(" | ") << '\n';
+            return 1;
+        }
+    }
+    QTextStream out(stdout);
+    out << QString("documents printed: %1, last %2\n").arg(documents.size()).arg(model.tbMovimiento.text("DOCUMENTO"));
+    out << QString("print per document, median: %1 ms (target under 15 ms)\n").arg(medianMs(documents), 0, 'f', 2);
+    return 0;
+}
