@@ -1,4 +1,5 @@
 // The TarnelKAV program: start-up, then the main window.
+#include "FiscalPrinting.h"
 #include "Globals.h"
 #include "MessageBoxNotifier.h"
 #include "Notifier.h"
@@ -6,7 +7,9 @@
 #include "Settings.h"
 #include "TdmGeneral.h"
 #include "TfgenMenu.h"
+#include "TfrmMovimiento.h"
 #include "Tutorial.h"
+#include "WindowRegistry.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -74,6 +77,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     installTutorial(gRutaSistema);
+    setTransactionWindowOpener([&dm](QWidget* parent) { openTransactionWindow(dm, installFiscalPrinting, parent); });
     TfgenMenu window(dm);
     window.showMaximized();
     return app.exec();
