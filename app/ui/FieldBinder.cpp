@@ -68,6 +68,17 @@ void FieldBinder::markDirty(QWidget* editor)
     b->dirty = true;
 }
 
+void FieldBinder::storeNow(QWidget* editor)
+{
+    Binding* b = find(editor);
+    if (!b || !startEditing()) {
+        reload();  // the click or choice is not taken: show the stored value again
+        return;
+    }
+    b->dirty = true;
+    store(*b);
+}
+
 void FieldBinder::bindText(QLineEdit* editor, const QString& field, const QString& format)
 {
     bindings_.push_back({editor, field, Binding::Kind::Text, false, format});
@@ -96,15 +107,7 @@ void FieldBinder::bindMemo(QPlainTextEdit* editor, const QString& field)
 void FieldBinder::bindCheck(QCheckBox* box, const QString& field)
 {
     bindings_.push_back({box, field, Binding::Kind::Check});
-    connect(box, &QCheckBox::clicked, this, [this, box] {
-        Binding* b = find(box);
-        if (!b || !startEditing()) {
-            reload();
-            return;
-        }
-        b->dirty = true;
-        store(*b);
-    });
+    connect(box, &QCheckBox::clicked, this, [this, box] { storeNow(box); });
     reload();
 }
 
@@ -112,15 +115,7 @@ void FieldBinder::bindChoice(QComboBox* combo, const QString& field, const Choic
 {
     setChoices(combo, choices);
     bindings_.push_back({combo, field, Binding::Kind::Choice});
-    connect(combo, &QComboBox::activated, this, [this, combo] {
-        Binding* b = find(combo);
-        if (!b || !startEditing()) {
-            reload();
-            return;
-        }
-        b->dirty = true;
-        store(*b);
-    });
+    connect(combo, &QComboBox::activated, this, [this, combo] { storeNow(combo); });
     if (combo->isEditable())
         connect(combo, &QComboBox::editTextChanged, this, [this, combo] { markDirty(combo); });
     reload();

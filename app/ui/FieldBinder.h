@@ -54,6 +54,8 @@ private:
     QVariant editorValue(const Binding& b) const;
     void show(Binding& b);
     void markDirty(QWidget* editor);
+    // A click or a choice is stored at once.
+    void storeNow(QWidget* editor);
     void updateReadOnly();
     Binding* find(QWidget* editor);
 

@@ -29,6 +29,17 @@ QLineEdit* FormBuilder::text(const QString& label, const QString& field, const Q
     return editor;
 }
 
+QLineEdit* FormBuilder::secret(const QString& label, const QString& field)
+{
+    auto* editor = new QLineEdit;
+    editor->setObjectName(field);
+    editor->setEchoMode(QLineEdit::Password);
+    layout_->addRow(label, editor);
+    caption(label, field);
+    binder_->bindWriteOnly(editor, field);
+    return editor;
+}
+
 QComboBox* FormBuilder::choice(const QString& label, const QString& field, const Choices& choices, bool editable)
 {
     auto* combo = new QComboBox;
@@ -86,15 +97,10 @@ TfrmEmpresa::TfrmEmpresa(TdmGeneral& dm, QWidget* parent) : MasterWindow("TfrmEm
     auto* form = new QFormLayout(group);
     FormBuilder f(addBinder(dm.tbEmpresa), form);
     f.choice("Puerto de Impresora", "PUERTOPRINTER", serialPorts(), true);
-    QLineEdit* password = f.text("Password", "CLAVEACCESO2");
-    password->setEchoMode(QLineEdit::Password);
-    // A new password is typed in clear into CLAVEACCESO; the data module keeps only its hash.
-    auto* newPassword = new QLineEdit;
-    newPassword->setObjectName("CLAVEACCESO");
-    newPassword->setEchoMode(QLineEdit::Password);
-    newPassword->setPlaceholderText("Dejar en blanco para conservar la actual");
-    form->addRow("Nueva Password", newPassword);
-    binders().first()->bindWriteOnly(newPassword, "CLAVEACCESO");
+    // Both password fields are typed, never filled from the row: the current one to allow
+    // the change, a new one in clear into CLAVEACCESO, which the data module keeps as a hash.
+    f.secret("Password", "CLAVEACCESO2");
+    f.secret("Nueva Password", "CLAVEACCESO")->setPlaceholderText("Dejar en blanco para conservar la actual");
     f.text("Conexión", "CONECCION");
     f.text("Empresa", "RAZONSOCIAL");
     f.check("Aplica Vuelto", "FLAGVUELDO");

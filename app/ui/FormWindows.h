@@ -12,6 +12,8 @@ class FormBuilder {
 public:
     FormBuilder(FieldBinder* binder, QFormLayout* layout) : binder_(binder), layout_(layout) {}
     QLineEdit* text(const QString& label, const QString& field, const QString& format = {});
+    // A typed secret: written to the field, never shown from it.
+    QLineEdit* secret(const QString& label, const QString& field);
     QComboBox* choice(const QString& label, const QString& field, const Choices& choices, bool editable = false);
     QCheckBox* check(const QString& label, const QString& field, bool tristate = false);
     QPlainTextEdit* memo(const QString& label, const QString& field);

@@ -1,5 +1,6 @@
 #include "RibbonGroup.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -23,17 +24,37 @@ RibbonGroup::RibbonGroup(const QString& title, QWidget* parent) : QFrame(parent)
     layout->addWidget(title_);
 }
 
-QToolButton* RibbonGroup::addAction(QAction* action)
+QToolButton* RibbonGroup::makeButton(QAction* action, Qt::ToolButtonStyle style, int iconSize)
 {
     auto* button = new QToolButton(this);
     button->setDefaultAction(action);
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setToolButtonStyle(style);
     button->setAutoRaise(true);
-    button->setIconSize(QSize(22, 22));
-    button->setMinimumWidth(58);
-    buttons_->addWidget(button);
+    button->setIconSize(QSize(iconSize, iconSize));
+    QFont compact = button->font();
+    compact.setPointSizeF(compact.pointSizeF() * 0.9);
+    button->setFont(compact);
     all_ << button;
     return button;
+}
+
+QToolButton* RibbonGroup::addAction(QAction* action)
+{
+    QToolButton* button = makeButton(action, Qt::ToolButtonTextUnderIcon, 22);
+    buttons_->addWidget(button);
+    return button;
+}
+
+void RibbonGroup::addSmallActions(const QList<QAction*>& actions)
+{
+    auto* grid = new QGridLayout;
+    grid->setSpacing(0);
+    for (int i = 0; i < actions.size(); ++i) {
+        QToolButton* button = makeButton(actions[i], Qt::ToolButtonTextBesideIcon, 16);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        grid->addWidget(button, i % 2, i / 2);
+    }
+    buttons_->addLayout(grid);
 }
 
 void RibbonGroup::setMinimized(bool minimized)

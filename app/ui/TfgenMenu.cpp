@@ -136,14 +136,19 @@ QWidget* TfgenMenu::buildRibbon()
     row->setContentsMargins(4, 4, 4, 4);
 
     auto* nav = new RibbonGroup("Navegador", ribbon);
+    QList<QAction*> moves;
     for (NavigatorCommands::Command c : NavigatorCommands::kAll) {
         auto* a = new QAction(standardIcon(navigatorIcon(c)), NavigatorCommands::caption(c), this);
         a->setShortcut(navigatorKey(c));
         a->setShortcutContext(Qt::ApplicationShortcut);
         connect(a, &QAction::triggered, this, [this, c] { runNavigator(c); });
         navigator_.insert(c, a);
-        nav->addAction(a);
+        if (a->shortcut().isEmpty())
+            moves << a;  // the four moves, small, as the grids move too
+        else
+            nav->addAction(a);
     }
+    nav->addSmallActions(moves);
 
     auto* general = new RibbonGroup("General", ribbon);
     const struct {
@@ -161,8 +166,10 @@ QWidget* TfgenMenu::buildRibbon()
         a->setShortcut(r.key);
         a->setEnabled(false);  // they act on reports, which this version does not have yet
         reportActions_ << a;
-        general->addAction(a);
+        if (!r.key.isEmpty())
+            general->addAction(a);
     }
+    general->addSmallActions(reportActions_.mid(4));
 
     auto* styles = new QMenu("Estilos", this);
     minimize_ = styles->addAction("Minimizar Menu Principal", this, &TfgenMenu::toggleMinimizedRibbon);

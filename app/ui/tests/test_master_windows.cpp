@@ -160,12 +160,14 @@ TEST(MasterWindows, CompanyPasswordIsCheckedAndNeverShown)
 {
     UiFixture ui;
     TdmGeneral& dm = ui.env.dm();
-    dm.ExecuteSQL("UPDATE EMPRESA SET CLAVEACCESO = ?", {hashSecret("vieja")});
+    dm.ExecuteSQL("UPDATE EMPRESA SET CLAVEACCESO = ?, CLAVEACCESO2 = 'vieja'", {hashSecret("vieja")});
     dm.tbEmpresa->refresh();
     MasterWindow* w = ui.open("TfrmEmpresa");
     QLineEdit* password = ui.field<QLineEdit>(w, "CLAVEACCESO2");
     QLineEdit* newPassword = ui.field<QLineEdit>(w, "CLAVEACCESO");
     EXPECT_TRUE(ui.field<QLineEdit>(w, "RAZONSOCIAL")->isReadOnly());
+    EXPECT_TRUE(password->text().isEmpty());  // an old typed password left in the row is not shown
+    EXPECT_TRUE(newPassword->text().isEmpty());
 
     ASSERT_TRUE(ui.run(C::Edit));
     EXPECT_TRUE(password->text().isEmpty());
