@@ -140,7 +140,6 @@ QWidget* TfgenMenu::buildRibbon()
     for (NavigatorCommands::Command c : NavigatorCommands::kAll) {
         auto* a = new QAction(standardIcon(navigatorIcon(c)), NavigatorCommands::caption(c), this);
         a->setShortcut(navigatorKey(c));
-        a->setShortcutContext(Qt::ApplicationShortcut);
         connect(a, &QAction::triggered, this, [this, c] { runNavigator(c); });
         navigator_.insert(c, a);
         if (a->shortcut().isEmpty())
