@@ -277,6 +277,28 @@ void MovimientoModel::actImprimirExecute()
     printDispatch(*this);
 }
 
+void MovimientoModel::settlePendingLine()
+{
+    Dataset& l = tbMovimientoDetalle;
+    if (!l.isEditing())
+        return;
+    if (l.text("DESCRIPCION").isEmpty())
+        l.cancel();
+    else
+        l.post();
+}
+
+void MovimientoModel::settlePendingPayment()
+{
+    Dataset& p = tbMovimientoPago;
+    if (!p.isEditing())
+        return;
+    if (p.money("VALOR") <= Money())
+        p.cancel();
+    else
+        p.post();
+}
+
 void MovimientoModel::finishPrint()
 {
     setActions(true, false, false, false);

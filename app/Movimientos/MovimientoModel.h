@@ -54,6 +54,10 @@ public:
 
     // Goes to the transaction with this key (look-up, tests).
     bool gotoMovimiento(qlonglong idMovimiento);
+    // A line being typed is stored when it has a description, else dropped; a payment
+    // being typed is stored when its amount is above zero, else dropped.
+    void settlePendingLine();
+    void settlePendingPayment();
     // After a print: "Nuevo" only, the wait message hidden.
     void finishPrint();
     // Recomputes SUBTOTAL, IMPUESTO and TOTAL from the stored lines (qryImpuesto).

@@ -34,19 +34,47 @@ Choices listOf(const Database& db, const QString& sql)
     return choices;
 }
 
-// Cuts typed text to what the window keeps for a column.
-class MaxLengthDelegate : public QStyledItemDelegate {
+// Cell editors: a list for a key column, typed text cut to what the window keeps.
+class CellDelegate : public QStyledItemDelegate {
 public:
-    MaxLengthDelegate(QHash<int, int> lengths, QObject* parent) : QStyledItemDelegate(parent), lengths_(lengths) {}
+    CellDelegate(DatasetModel* model, QHash<int, int> lengths, QObject* parent)
+        : QStyledItemDelegate(parent), model_(model), lengths_(lengths)
+    {
+    }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
+        const DatasetColumn& column = model_->column(index.column());
+        if (!column.choices.isEmpty()) {
+            auto* combo = new QComboBox(parent);
+            for (const auto& [key, text] : column.choices)
+                combo->addItem(text, key);
+            return combo;
+        }
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* line = qobject_cast<QLineEdit*>(editor); line && lengths_.contains(index.column()))
             line->setMaxLength(lengths_.value(index.column()));
         return editor;
     }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            const QVariant key = model_->dataset()->value(index.row(), model_->column(index.column()).field);
+            combo->setCurrentIndex(qMax(0, combo->findData(key)));
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            model->setData(index, combo->currentData());
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
 
 private:
+    DatasetModel* model_;
     QHash<int, int> lengths_;
 };
 
@@ -228,7 +256,8 @@ QWidget* TfrmMovimiento::buildGrids()
     linesModel_ = new DatasetModel(&model_.tbMovimientoDetalle, lineColumns, this);
     lines_ = new QTableView;
     lines_->setModel(linesModel_);
-    lines_->setItemDelegate(new MaxLengthDelegate({{0, 30}, {1, model_.lineDescriptionLength()}}, lines_));
+    lines_->setItemDelegate(
+        new CellDelegate(linesModel_, {{0, 30}, {1, model_.lineDescriptionLength()}}, lines_));
 
     QVector<DatasetColumn> paymentColumns = {
         DatasetColumn::lookup("IDFORMAPAGO", "Forma de Pago",
@@ -239,7 +268,7 @@ QWidget* TfrmMovimiento::buildGrids()
     paymentsModel_ = new DatasetModel(&model_.tbMovimientoPago, paymentColumns, this);
     payments_ = new QTableView;
     payments_->setModel(paymentsModel_);
-    payments_->setItemDelegate(new MaxLengthDelegate({{1, 500}}, payments_));
+    payments_->setItemDelegate(new CellDelegate(paymentsModel_, {{1, 500}}, payments_));
 
     for (QTableView* grid : {lines_, payments_}) {
         grid->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -481,9 +510,8 @@ bool TfrmMovimiento::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusOut && grid) {
         // Leaving the grid stores the row being typed, so the totals follow at once.
         QWidget* next = QApplication::focusWidget();
-        Dataset* d = static_cast<DatasetModel*>(grid->model())->dataset();
-        if (d->isEditing() && (!next || !grid->isAncestorOf(next)))
-            run([d] { d->post(); });
+        if (!next || !grid->isAncestorOf(next))
+            run([this, grid] { grid == lines_ ? model_.settlePendingLine() : model_.settlePendingPayment(); });
     }
     if (event->type() == QEvent::FocusOut && !grid) {
         for (auto it = editors_.cbegin(); it != editors_.cend(); ++it)

@@ -75,17 +75,6 @@ void validateHeader(MovimientoModel& model)
         fail("Movimiento no puede ser con valor CERO.");
 }
 
-void settlePendingLine(MovimientoModel& model)
-{
-    Dataset& l = model.tbMovimientoDetalle;
-    if (!l.isEditing())
-        return;
-    if (l.text("DESCRIPCION").isEmpty())
-        l.cancel();
-    else
-        l.post();
-}
-
 // Fast invoicing: lines left at zero are not printed, one payment takes the whole total.
 void settleQuickInvoice(MovimientoModel& model)
 {
@@ -104,17 +93,6 @@ void settleQuickInvoice(MovimientoModel& model)
     }
     p.setValue("VALOR", QVariant::fromValue(model.tbMovimiento.money("TOTAL")));
     p.post();
-}
-
-void settlePendingPayment(MovimientoModel& model)
-{
-    Dataset& p = model.tbMovimientoPago;
-    if (!p.isEditing())
-        return;
-    if (p.money("VALOR") <= Money())
-        p.cancel();
-    else
-        p.post();
 }
 
 void checkPayments(MovimientoModel& model)
@@ -171,10 +149,10 @@ void dispatch(MovimientoModel& model)
         h.edit();
     }
     validateHeader(model);
-    settlePendingLine(model);
+    model.settlePendingLine();
     if (model.quickInvoicing())
         settleQuickInvoice(model);
-    settlePendingPayment(model);
+    model.settlePendingPayment();
     checkPayments(model);
     ensureCustomer(model);
     if (h.isEditing()) {
