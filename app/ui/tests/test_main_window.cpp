@@ -2,12 +2,14 @@
 #include "Globals.h"
 #include "Skins.h"
 #include "StartupFiles.h"
+#include "Tutorial.h"
 #include "UiFixture.h"
 #include "WindowRegistry.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QToolButton>
@@ -148,4 +150,28 @@ TEST(MainWindow, MinimizingTheRibbonTogglesItsCaption)
     toggle->trigger();
     EXPECT_EQ(toggle->text(), "Minimizar Menu Principal");
     EXPECT_FALSE(first->isHidden());
+}
+
+TEST(MainWindow, GuideIsCopiedIntoTheDataFolderOnlyWhenMissing)
+{
+    QTemporaryDir dir;
+    const QString shipped = dir.filePath("shipped.pdf");
+    const QString data = dir.filePath("data");
+    QDir().mkpath(data);
+    {
+        QFile f(shipped);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("nueva");
+    }
+    EXPECT_TRUE(installTutorial(data, shipped));
+    QFile copy(QDir(data).filePath("TutorialQZKAV.pdf"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+    EXPECT_EQ(copy.readAll(), "nueva");
+    copy.resize(0);
+    copy.write("propia");
+    copy.close();
+    EXPECT_TRUE(installTutorial(data, shipped));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), "propia");
+    EXPECT_FALSE(installTutorial(dir.filePath("otra"), QString()));
 }
