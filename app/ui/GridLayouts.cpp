@@ -119,7 +119,8 @@ QStringList GridLayouts::rebuild(const QVector<ColumnLayout>& current)
     return names;
 }
 
-std::optional<int> GridLayouts::agregarVistaActual(const QVector<ColumnLayout>& current)
+std::optional<int> GridLayouts::agregarVistaActual(const QVector<ColumnLayout>& original,
+                                                   const QVector<ColumnLayout>& current)
 {
     read();
     const std::optional<QString> typed = notifier().input("Nueva Vista", "Ingrese Nombre de Vista");
@@ -132,7 +133,7 @@ std::optional<int> GridLayouts::agregarVistaActual(const QVector<ColumnLayout>& 
         return std::nullopt;
     }
     if (FOpciones.isEmpty())
-        FOpciones << composeLine(kOriginal, current);
+        FOpciones << composeLine(kOriginal, original);
     FOpciones << composeLine(name, current);
     save();
     return static_cast<int>(FOpciones.size()) - 1;

@@ -40,8 +40,9 @@ public:
     // The radio list: the names of the layouts, "Vista Original" composed from `current`
     // at place 0 (the file is written when it held at most one line).
     QStringList rebuild(const QVector<ColumnLayout>& current);
-    // "Agregar Vista Actual": asks the name; returns the new line's number.
-    std::optional<int> agregarVistaActual(const QVector<ColumnLayout>& current);
+    // "Agregar Vista Actual": asks the name; returns the new line's number. `original`
+    // starts a file that has no line yet.
+    std::optional<int> agregarVistaActual(const QVector<ColumnLayout>& original, const QVector<ColumnLayout>& current);
     // "Actualizar Vista Seleccionada".
     bool actualizarVistaSeleccionada(int selected, const QVector<ColumnLayout>& current);
     // "Eliminar Vista Seleccionada": refused for line 0.

@@ -99,7 +99,7 @@ void TcxGridOrsin::fillRadioList(const QStringList& names, int selected)
 
 void TcxGridOrsin::agregarVistaActual()
 {
-    const std::optional<int> line = layouts_->agregarVistaActual(currentLayout());
+    const std::optional<int> line = layouts_->agregarVistaActual(designLayout_, currentLayout());
     if (!line)
         return;
     addRadioEntry(layouts_->lines()[*line].section('|', 0, 0), *line);
