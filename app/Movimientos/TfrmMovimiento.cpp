@@ -3,6 +3,7 @@
 #include "DatasetModel.h"
 #include "FieldBinder.h"
 #include "Notifier.h"
+#include "TConsultaIBX.h"
 #include "TdmGeneral.h"
 
 #include <QApplication>
@@ -96,6 +97,16 @@ TfrmMovimiento::TfrmMovimiento(TdmGeneral& dm, const std::function<void(Movimien
 {
     setWindowTitle("Movimientos");
     setObjectName("TfrmMovimiento");
+    // F1: customers and products answer with their code, transactions with their key.
+    model_.lookUp = [this](const QString& name) -> std::optional<QVariant> {
+        TConsultaIBX lookup = name == "consCliente" ? consCliente()
+                              : name == "consProducto" ? consProducto()
+                                                       : consMovimiento();
+        const std::optional<QVariant> key = lookup.execute(this);
+        if (!key || !key->isValid())
+            return std::nullopt;
+        return name == "consMovimiento" ? *key : lookup.FieldByName("Codigo");
+    };
     if (prepare)
         prepare(model_);
     try {
