@@ -1,0 +1,81 @@
+// "Guardar" through the dispatch on a spooler model and on the Bematech model, with the
+// shipped spooler simulator and the virtual Bematech printer.
+#include "BematechAccess.h"
+#include "FiscalPrinting.h"
+#include "MovimientoModel.h"
+#include "TestEnvironment.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+QString readText(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+struct Sale {
+    explicit Sale(int idImpresora)
+    {
+        setBematechLibrary(nullptr);
+        env.dm().ExecuteSQL("UPDATE EMPRESA SET IDIMPRESORA = ?", {idImpresora});
+        installFiscalPrinting(model);
+        model.open();
+        model.actNuevoExecute();
+        model.tbMovimiento.setValue("TRANSACCION", 1);
+        model.tbMovimiento.setValue("IDT", "8-123-456");
+        model.tbMovimiento.setValue("NOMBRECLIENTE", "CLIENTE DE PRUEBA");
+        model.enterLinesGrid();
+        Dataset& l = model.tbMovimientoDetalle;
+        l.setValue("CODIGO", "A-100");
+        l.setValue("DESCRIPCION", "TORNILLO DE ACERO");
+        l.setValue("CANTIDAD", 2);
+        l.setValue("PRECIO", "12.50");
+        l.post();
+        model.enterPaymentsGrid();
+        model.tbMovimientoPago.setValue("IDFORMAPAGO", 1);
+        model.tbMovimientoPago.setValue("VALOR", QVariant::fromValue(model.tbMovimiento.money("TOTAL")));
+        model.tbMovimientoPago.post();
+    }
+    ~Sale() { setBematechLibrary(nullptr); }
+
+    TestEnvironment env;
+    MovimientoModel model{env.dm()};
+};
+}
+
+TEST(DispatchFamilies, SpoolerModelGetsTheSimulatorsNumber)
+{
+    qputenv("TARNELKAV_SPOOLER_DATE", "15032024");
+    Sale sale(5);
+    sale.model.actImprimirExecute();
+    qunsetenv("TARNELKAV_SPOOLER_DATE");
+    EXPECT_TRUE(sale.env.notes.messages.isEmpty()) << sale.env.notes.messages.join("|").toStdString();
+    EXPECT_TRUE(sale.model.tbMovimiento.text("DOCUMENTO").endsWith(" 00000001"))
+        << sale.model.tbMovimiento.text("DOCUMENTO").toStdString();
+    EXPECT_EQ(sale.model.tbMovimiento.value("FECHA").toDate(), QDate(2024, 3, 15));
+    EXPECT_TRUE(MovimientoModel::ImpresionCompletada);
+    EXPECT_TRUE(readText(sale.env.dataFolder() + "/spooler-journal.txt").contains("TORNILLO DE ACERO"));
+}
+
+TEST(DispatchFamilies, BematechModelPrintsOnTheVirtualPrinter)
+{
+    Sale sale(14);
+    sale.model.actImprimirExecute();
+    EXPECT_TRUE(sale.env.notes.messages.isEmpty()) << sale.env.notes.messages.join("|").toStdString();
+    EXPECT_TRUE(sale.model.tbMovimiento.text("DOCUMENTO").endsWith(" 00000001"))
+        << sale.model.tbMovimiento.text("DOCUMENTO").toStdString();
+    EXPECT_EQ(sale.model.tbMovimiento.integer("FLAGIMPRESO"), 1);
+    EXPECT_TRUE(readText(sale.env.dataFolder() + "/bematech/journal.txt").contains("TORNILLO"));
+}
+
+TEST(DispatchFamilies, BematechCustomerLimitsAreCheckedFirst)
+{
+    Sale sale(14);
+    sale.model.tbMovimiento.setValue("IDT", QString(19, '9'));
+    sale.model.actImprimirExecute();
+    EXPECT_EQ(sale.env.notes.messages,
+              QStringList{"ERROR: Identificacion de cliente no puede ser mayor de 18 Caracteres"});
+    EXPECT_EQ(sale.model.tbMovimiento.text("DOCUMENTO"), kEnProceso);
+}
