@@ -5,12 +5,12 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TfrmGrid::TfrmGrid(const GridWindowSpec& spec, QWidget* parent)
-    : MasterWindow(spec.className, spec.caption, spec.table, parent)
+TfrmGrid::TfrmGrid(const GridWindowSetup& setup, QWidget* parent)
+    : MasterWindow(setup.className, setup.caption, setup.table, parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(addGrid(spec.table, spec.columns));
+    layout->addWidget(addGrid(setup.table, setup.columns));
     resize(560, 380);
 }
 
@@ -36,26 +36,26 @@ TfrmAgrupador::TfrmAgrupador(TdmGeneral& dm, QWidget* parent)
     resize(520, 460);
 }
 
-GridWindowSpec formaPagoSpec(TdmGeneral& dm)
+GridWindowSetup formaPagoSetup(TdmGeneral& dm)
 {
     return {"TfrmFormaPago", "Forma de Pago", dm.tbFormaPago,
             {DatasetColumn::lookup("IDPAGO", "Agrupador Pago", choicesOf(dm.tbPago, "IDPAGO", "DESCRIPCION"), 180),
              DatasetColumn::text("DESCRIPCION", "Forma de Pago")}};
 }
 
-GridWindowSpec clasificacionClienteSpec(TdmGeneral& dm)
+GridWindowSetup clasificacionClienteSetup(TdmGeneral& dm)
 {
     return {"TfrmClasificacionCliente", "Clasificacion Cliente", dm.tbClasificacionCliente,
             {DatasetColumn::text("DESCRIPCION", "Descripcion")}};
 }
 
-GridWindowSpec impuestoSpec(TdmGeneral& dm)
+GridWindowSetup impuestoSetup(TdmGeneral& dm)
 {
     return {"TfrmImpuesto", "Impuesto", dm.tbArancel,
             {DatasetColumn::text("DESCRIPCION", "Descripcion", 260), DatasetColumn::number("VALOR", "Valor", "#,##0.00")}};
 }
 
-GridWindowSpec vendedorSpec(TdmGeneral& dm)
+GridWindowSetup vendedorSetup(TdmGeneral& dm)
 {
     return {"TfrmVendedor", "Vendedor", dm.tbVendedor, {DatasetColumn::text("NOMBRE", "Nombre")}};
 }

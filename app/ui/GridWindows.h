@@ -6,7 +6,7 @@
 class TdmGeneral;
 
 // One grid over one shared table.
-struct GridWindowSpec {
+struct GridWindowSetup {
     QString className;
     QString caption;
     Dataset* table;
@@ -16,7 +16,7 @@ struct GridWindowSpec {
 class TfrmGrid : public MasterWindow {
     Q_OBJECT
 public:
-    TfrmGrid(const GridWindowSpec& spec, QWidget* parent = nullptr);
+    TfrmGrid(const GridWindowSetup& setup, QWidget* parent = nullptr);
 };
 
 class TfrmAgrupador : public MasterWindow {
@@ -25,7 +25,7 @@ public:
     TfrmAgrupador(TdmGeneral& dm, QWidget* parent = nullptr);
 };
 
-GridWindowSpec formaPagoSpec(TdmGeneral& dm);
-GridWindowSpec clasificacionClienteSpec(TdmGeneral& dm);
-GridWindowSpec impuestoSpec(TdmGeneral& dm);
-GridWindowSpec vendedorSpec(TdmGeneral& dm);
+GridWindowSetup formaPagoSetup(TdmGeneral& dm);
+GridWindowSetup clasificacionClienteSetup(TdmGeneral& dm);
+GridWindowSetup impuestoSetup(TdmGeneral& dm);
+GridWindowSetup vendedorSetup(TdmGeneral& dm);

@@ -13,8 +13,8 @@ void registerMasterWindows(TdmGeneral& dm)
     registerChildWindow("TfrmCliente", [module](QWidget* p) { return new TfrmCliente(*module, p); });
     registerChildWindow("TfrmProducto", [module](QWidget* p) { return new TfrmProducto(*module, p); });
     registerChildWindow("TfrmAgrupador", [module](QWidget* p) { return new TfrmAgrupador(*module, p); });
-    for (GridWindowSpec (*spec)(TdmGeneral&) : {formaPagoSpec, clasificacionClienteSpec, impuestoSpec, vendedorSpec}) {
-        const QString name = spec(dm).className;
-        registerChildWindow(name, [module, spec](QWidget* p) { return new TfrmGrid(spec(*module), p); });
+    for (GridWindowSetup (*setup)(TdmGeneral&) : {formaPagoSetup, clasificacionClienteSetup, impuestoSetup, vendedorSetup}) {
+        const QString name = setup(dm).className;
+        registerChildWindow(name, [module, setup](QWidget* p) { return new TfrmGrid(setup(*module), p); });
     }
 }
