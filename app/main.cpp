@@ -12,6 +12,7 @@
 #include "WindowRegistry.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QCommandLineParser>
 #include <QMessageBox>
 #include <QTextStream>
@@ -79,6 +80,8 @@ int main(int argc, char* argv[])
     installTutorial(gRutaSistema);
     setTransactionWindowOpener([&dm](QWidget* parent) { openTransactionWindow(dm, installFiscalPrinting, parent); });
     TfgenMenu window(dm);
+    // Without a window manager (a kiosk till) "maximized" means nothing: take the screen.
+    window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     window.showMaximized();
     return app.exec();
 }
