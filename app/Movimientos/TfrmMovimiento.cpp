@@ -214,7 +214,7 @@ QGroupBox* TfrmMovimiento::buildHeader()
     form->addRow("Serie/Fac Ref.", reference);
     fechaRef_ = new QLineEdit;
     fechaRef_->setPlaceholderText("DD/MM/AAAA");
-    header_->bindText(fechaRef_, "FECHAREF");
+    header_->bindText(fechaRef_, "FECHAREF", "dd/MM/yyyy");
     form->addRow("Fecha Ref", fechaRef_);
     fechaRefLabel_ = qobject_cast<QLabel*>(form->labelForField(fechaRef_));
     for (QLineEdit* e : {serieRef_, documentoRef_, fechaRef_})
@@ -227,7 +227,7 @@ QGroupBox* TfrmMovimiento::buildHeader()
     auto* fecha = new QLineEdit;
     fecha->setReadOnly(true);
     fecha->setFocusPolicy(Qt::NoFocus);
-    header_->bindText(fecha, "FECHA");
+    header_->bindText(fecha, "FECHA", "dd/MM/yyyy");
     auto* docRow = new QHBoxLayout;
     docRow->addWidget(documento, 2);
     docRow->addWidget(new QLabel("Fecha"));
