@@ -2,6 +2,7 @@
 
 #include "DatasetModel.h"
 #include "FieldBinder.h"
+#include "GridDelegate.h"
 #include "Notifier.h"
 #include "TConsultaIBX.h"
 #include "TdmGeneral.h"
@@ -19,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -34,50 +34,6 @@ Choices listOf(const Database& db, const QString& sql)
         choices.append({q.value(0), q.value(1).toString()});
     return choices;
 }
-
-// Cell editors: a list for a key column, typed text cut to what the window keeps.
-class CellDelegate : public QStyledItemDelegate {
-public:
-    CellDelegate(DatasetModel* model, QHash<int, int> lengths, QObject* parent)
-        : QStyledItemDelegate(parent), model_(model), lengths_(lengths)
-    {
-    }
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        const DatasetColumn& column = model_->column(index.column());
-        if (!column.choices.isEmpty()) {
-            auto* combo = new QComboBox(parent);
-            for (const auto& [key, text] : column.choices)
-                combo->addItem(text, key);
-            return combo;
-        }
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* line = qobject_cast<QLineEdit*>(editor); line && lengths_.contains(index.column()))
-            line->setMaxLength(lengths_.value(index.column()));
-        return editor;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-            const QVariant key = model_->dataset()->value(index.row(), model_->column(index.column()).field);
-            combo->setCurrentIndex(qMax(0, combo->findData(key)));
-            return;
-        }
-        QStyledItemDelegate::setEditorData(editor, index);
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
-    {
-        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-            model->setData(index, combo->currentData());
-            return;
-        }
-        QStyledItemDelegate::setModelData(editor, model, index);
-    }
-
-private:
-    DatasetModel* model_;
-    QHash<int, int> lengths_;
-};
 
 QLabel* amountLabel()
 {
@@ -267,8 +223,10 @@ QWidget* TfrmMovimiento::buildGrids()
     linesModel_ = new DatasetModel(&model_.tbMovimientoDetalle, lineColumns, this);
     lines_ = new QTableView;
     lines_->setModel(linesModel_);
-    lines_->setItemDelegate(
-        new CellDelegate(linesModel_, {{0, 30}, {1, model_.lineDescriptionLength()}}, lines_));
+    auto* lineEditors = new GridDelegate(linesModel_, lines_);
+    lineEditors->setMaxLength(0, 30);
+    lineEditors->setMaxLength(1, model_.lineDescriptionLength());
+    lines_->setItemDelegate(lineEditors);
 
     QVector<DatasetColumn> paymentColumns = {
         DatasetColumn::lookup("IDFORMAPAGO", "Forma de Pago",
@@ -279,7 +237,9 @@ QWidget* TfrmMovimiento::buildGrids()
     paymentsModel_ = new DatasetModel(&model_.tbMovimientoPago, paymentColumns, this);
     payments_ = new QTableView;
     payments_->setModel(paymentsModel_);
-    payments_->setItemDelegate(new CellDelegate(paymentsModel_, {{1, 500}}, payments_));
+    auto* paymentEditors = new GridDelegate(paymentsModel_, payments_);
+    paymentEditors->setMaxLength(1, 500);
+    payments_->setItemDelegate(paymentEditors);
 
     for (QTableView* grid : {lines_, payments_}) {
         grid->setSelectionBehavior(QAbstractItemView::SelectItems);

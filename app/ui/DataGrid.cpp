@@ -1,5 +1,7 @@
 #include "DataGrid.h"
 
+#include "GridDelegate.h"
+
 #include "FilterRow.h"
 #include "NavigatorCommands.h"
 
@@ -42,50 +44,6 @@ private:
     QHash<int, QString> filters_;
 };
 
-// Look-up columns are edited with a list of their choices; the others as text. It keeps
-// the open editor so a record command can store it before posting.
-class GridDelegate : public QStyledItemDelegate {
-public:
-    GridDelegate(DatasetModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
-    QPointer<QWidget> openEditor;
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        const auto& choices = model_->column(index.column()).choices;
-        QWidget* editor = nullptr;
-        if (choices.isEmpty()) {
-            editor = QStyledItemDelegate::createEditor(parent, option, index);
-        } else {
-            auto* combo = new QComboBox(parent);
-            for (const auto& [key, text] : choices)
-                combo->addItem(text, key);
-            editor = combo;
-        }
-        const_cast<GridDelegate*>(this)->openEditor = editor;
-        return editor;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-            combo->setCurrentIndex(combo->findData(index.data(Qt::EditRole).toString()));
-            if (combo->currentIndex() < 0)
-                combo->setCurrentIndex(combo->findData(index.data(Qt::EditRole)));
-            return;
-        }
-        QStyledItemDelegate::setEditorData(editor, index);
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
-    {
-        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-            model->setData(index, combo->currentData());
-            return;
-        }
-        QStyledItemDelegate::setModelData(editor, model, index);
-    }
-
-private:
-    DatasetModel* model_;
-};
 }
 
 DataGrid::DataGrid(Dataset* dataset, const QVector<DatasetColumn>& columns, const QString& filterPrompt,
