@@ -1,6 +1,11 @@
 #pragma once
 // Small helpers the benchmark programs share: timing, medians, peak memory.
+#include "Settings.h"
+#include "TdmGeneral.h"
+#include "WaitService.h"
+
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QVector>
 #include <algorithm>
 #include <sys/resource.h>
@@ -28,3 +33,20 @@ double timeMs(F&& work)
     work();
     return t.nsecsElapsed() / 1e6;
 }
+
+// A throw-away installation with the pauses at zero, started and ready.
+struct BenchInstallation {
+    BenchInstallation()
+    {
+        qputenv("TARNELKAV_DATA", QFile::encodeName(dir.path()));
+        qputenv("TARNELKAV_DATABASE_FORCEDWRITES", "0");
+        setSettings(std::make_shared<Settings>(dir.path() + "/bench.ini"));
+        setWaitService(&instant);
+        dm.start(dir.path() + "/no-sys");
+    }
+    ~BenchInstallation() { setWaitService(nullptr); }
+
+    QTemporaryDir dir;
+    InstantWaitService instant;
+    TdmGeneral dm;
+};

@@ -8,20 +8,13 @@
 #include "WaitService.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    qputenv("TARNELKAV_DATA", QFile::encodeName(dir.path()));
-    qputenv("TARNELKAV_DATABASE_FORCEDWRITES", "0");
-    setSettings(std::make_shared<Settings>(dir.path() + "/bench.ini"));
-    InstantWaitService instant;
-    setWaitService(&instant);
-    TdmGeneral dm;
-    dm.start(dir.path() + "/no-sys");
+    BenchInstallation bench;
+    TdmGeneral& dm = bench.dm;
 
     MovimientoModel model(dm);
     model.open();

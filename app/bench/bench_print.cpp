@@ -10,22 +10,15 @@
 #include "WaitService.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    qputenv("TARNELKAV_DATA", QFile::encodeName(dir.path()));
-    qputenv("TARNELKAV_DATABASE_FORCEDWRITES", "0");
-    setSettings(std::make_shared<Settings>(dir.path() + "/bench.ini"));
-    InstantWaitService instant;
-    setWaitService(&instant);
     RecordingNotifier notes;
     ScopedNotifier scoped(notes);
-    TdmGeneral dm;
-    dm.start(dir.path() + "/no-sys");
+    BenchInstallation bench;
+    TdmGeneral& dm = bench.dm;
     notes.messages.clear();  // the start's port message
 
     MovimientoModel model(dm);
