@@ -1,9 +1,11 @@
 #include "TfrmMovimiento.h"
 
 #include "DatasetModel.h"
+#include "DesktopServices.h"
 #include "FieldBinder.h"
 #include "GridDelegate.h"
 #include "Notifier.h"
+#include "Settings.h"
 #include "TConsultaIBX.h"
 #include "TdmGeneral.h"
 
@@ -75,6 +77,7 @@ TfrmMovimiento::TfrmMovimiento(TdmGeneral& dm, const std::function<void(Movimien
     auto* top = new QHBoxLayout;
     top->addWidget(buildHeader(), 3);
     top->addWidget(buildFooter(), 2);
+    top->addWidget(buildLogo(), 0, Qt::AlignTop);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(buildGrids(), 1);
@@ -190,6 +193,26 @@ QGroupBox* TfrmMovimiento::buildHeader()
     docRow->addWidget(fecha, 1);
     form->addRow("Documento", docRow);
     return box;
+}
+
+// The company's logo (EMPRESA.LOGO); a click opens the program's web page.
+QWidget* TfrmMovimiento::buildLogo()
+{
+    auto* logo = new QPushButton;
+    logo->setFlat(true);
+    logo->setFocusPolicy(Qt::NoFocus);
+    logo->setCursor(Qt::PointingHandCursor);
+    const QPixmap picture(model_.dm().tbEmpresa->text("LOGO"));
+    if (picture.isNull()) {
+        logo->setText("TarnelKAV");
+        logo->setStyleSheet("font-size: 16pt; font-weight: bold; color: #1f4e79; padding: 8px;");
+    } else {
+        logo->setIcon(picture.scaled(140, 90, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        logo->setIconSize(QSize(140, 90));
+    }
+    logo->setToolTip(settings().webAddress());
+    connect(logo, &QPushButton::clicked, this, [logo] { openExternal(QUrl(logo->toolTip())); });
+    return logo;
 }
 
 QGroupBox* TfrmMovimiento::buildFooter()

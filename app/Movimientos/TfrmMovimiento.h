@@ -37,6 +37,7 @@ protected:
 private:
     QGroupBox* buildHeader();
     QGroupBox* buildFooter();
+    QWidget* buildLogo();
     QWidget* buildGrids();
     QWidget* buildButtons();
     QWidget* buildDiagnostics();

@@ -110,6 +110,8 @@ int Settings::tipoInterfaz() const { return integer("installation/TipoInterfaz",
 QString Settings::marcaOrdenCompra() const { return text("installation/MarcaOrdenCompra"); }
 QString Settings::serieConDireccion() const { return text("installation/SerieConDireccion"); }
 
+QString Settings::webAddress() const { return text("ui/WebAddress", "https://tarnelkav.example/"); }
+
 QString Settings::serviceCodeHash() const
 {
     const QString stored = text("installation/ServiceCodeHash");

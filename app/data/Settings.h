@@ -33,6 +33,8 @@ public:
     int tipoInterfaz() const;
     QString marcaOrdenCompra() const;
     QString serieConDireccion() const;
+    // The program's web page (status bar link, logo).
+    QString webAddress() const;
     // Salted hash of the service access code of the three-decimal switch.
     QString serviceCodeHash() const;
 

@@ -289,7 +289,7 @@ void TfgenMenu::buildStatusBar()
     panel(gPuerto, 70)->setToolTip("Puerto de la impresora fiscal");
     clock_ = panel(QString(), 150);
     clock_->setObjectName("reloj");
-    const QString address = settings().text("ui/WebAddress", "https://tarnelkav.example/");
+    const QString address = settings().webAddress();
     auto* web = new QLabel(QString("<a href=\"%1\">%1</a>").arg(address.toHtmlEscaped()), bar);
     web->setObjectName("paginaWeb");
     web->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
