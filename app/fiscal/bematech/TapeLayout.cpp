@@ -2,6 +2,7 @@
 
 #include "FixedWidthNumbers.h"
 #include "Windows1252.h"
+#include "text_encoding.h"
 
 namespace fiscal::bematech {
 
@@ -32,7 +33,7 @@ std::string centered(std::string_view text) {
 TapeLines wrapped(std::string_view text) {
     TapeLines lines;
     for (std::size_t start = 0; start < text.size(); start += kTapeWidth)
-        lines.push_back(windows1252ToUtf8(text.substr(start, kTapeWidth)));
+        lines.push_back(::windows1252ToUtf8(text.substr(start, kTapeWidth)));
     return lines;
 }
 

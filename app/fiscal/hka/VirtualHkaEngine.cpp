@@ -1,7 +1,7 @@
 #include "VirtualHkaEngine.h"
 
 #include "AtomicFile.h"
-#include "Cp1252.h"
+#include "text_encoding.h"
 #include "HkaCodes.h"
 #include "HkaStatusAnswers.h"
 
@@ -61,7 +61,7 @@ std::optional<Refusal> VirtualHkaEngine::commit(Work& work)
 {
     try {
         if (!work.journal.empty())
-            appendToFile(journalFile_, cp1252ToUtf8(work.journal));
+            appendToFile(journalFile_, windows1252ToUtf8(work.journal));
     } catch (const std::system_error& failure) {
         return Refusal{error::FileOpen, failure.what()};
     }
@@ -79,7 +79,7 @@ std::optional<Refusal> VirtualHkaEngine::commit(Work& work)
 void VirtualHkaEngine::noteRefusal(std::string_view command, const Refusal& refusal)
 {
     try {
-        appendToFile(journalFile_, cp1252ToUtf8(journal::refusalLine(command, refusal)));
+        appendToFile(journalFile_, windows1252ToUtf8(journal::refusalLine(command, refusal)));
     } catch (const std::system_error&) {
         // The command is refused already; a note that cannot be written changes nothing.
     }
