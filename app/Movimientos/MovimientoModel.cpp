@@ -197,15 +197,8 @@ void MovimientoModel::quickInvoicingNuevo()
     static const QuickLine lines[] = {{"A", "PRODUCTOS NO GRAVADOS", 1},
                                       {"B", "GRAVADOS CARGOS LOGISTICA", 2},
                                       {"C", "ENVIO Y MANEJO", 2}};
-    for (const QuickLine& l : lines) {
-        tbMovimientoDetalle.append();
-        tbMovimientoDetalle.setValue("CODIGO", l.codigo);
-        tbMovimientoDetalle.setValue("DESCRIPCION", l.descripcion);
-        tbMovimientoDetalle.setValue("IDARANCEL", l.idArancel);
-        tbMovimientoDetalle.setValue("CANTIDAD", 1);
-        tbMovimientoDetalle.setValue("PRECIO", 0);
-        tbMovimientoDetalle.post();
-    }
+    for (const QuickLine& l : lines)
+        appendLine({l.codigo, l.descripcion, 1, 0, l.idArancel, 0});
     tbMovimientoDetalle.first();
     emit focusRequested(Field::Observaciones);
 }
@@ -275,6 +268,32 @@ void MovimientoModel::actImprimirExecute()
     if (!printDispatch)
         throw AppError("No hay impresora fiscal configurada para imprimir.");
     printDispatch(*this);
+}
+
+void MovimientoModel::appendLine(const Line& line)
+{
+    enterLinesGrid();
+    Dataset& l = tbMovimientoDetalle;
+    if (l.state() != Dataset::State::Insert)
+        l.append();
+    l.setValue("CODIGO", line.codigo);
+    l.setValue("DESCRIPCION", line.descripcion);
+    l.setValue("IDARANCEL", line.idArancel);
+    l.setValue("CANTIDAD", line.cantidad);
+    l.setValue("PRECIO", line.precio);
+    l.setValue("DESCUENTO", line.descuento);
+    l.post();
+}
+
+void MovimientoModel::appendPayment(int idFormaPago, const Money& valor)
+{
+    enterPaymentsGrid();
+    Dataset& p = tbMovimientoPago;
+    if (p.state() != Dataset::State::Insert)
+        p.append();
+    p.setValue("IDFORMAPAGO", idFormaPago);
+    p.setValue("VALOR", QVariant::fromValue(valor));
+    p.post();
 }
 
 void MovimientoModel::settlePendingLine()

@@ -54,6 +54,19 @@ public:
 
     // Goes to the transaction with this key (look-up, tests).
     bool gotoMovimiento(qlonglong idMovimiento);
+    // Stores one line as an operator or an importer types it: code first (so a known
+    // product fills the line), then the rest; every rule of a typed line applies.
+    struct Line {
+        QString codigo;
+        QString descripcion;
+        QVariant cantidad = 1;
+        QVariant precio = 0;
+        int idArancel = 2;
+        QVariant descuento = 0;
+    };
+    void appendLine(const Line& line);
+    // Stores one payment of the given form and amount.
+    void appendPayment(int idFormaPago, const Money& valor);
     // A line being typed is stored when it has a description, else dropped; a payment
     // being typed is stored when its amount is above zero, else dropped.
     void settlePendingLine();

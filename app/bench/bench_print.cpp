@@ -30,21 +30,9 @@ int main(int argc, char** argv)
         model.tbMovimiento.setValue("TRANSACCION", 1);
         model.tbMovimiento.setValue("IDT", "8-123-456");
         model.tbMovimiento.setValue("NOMBRECLIENTE", "CLIENTE DE PRUEBA");
-        model.enterLinesGrid();
-        for (int i = 0; i < 20; ++i) {
-            Dataset& l = model.tbMovimientoDetalle;
-            if (l.state() != Dataset::State::Insert)
-                l.append();
-            l.setValue("CODIGO", QString("A-%1").arg(i));
-            l.setValue("DESCRIPCION", "TORNILLO DE ACERO INOXIDABLE");
-            l.setValue("CANTIDAD", 2);
-            l.setValue("PRECIO", "12.50");
-            l.post();
-        }
-        model.enterPaymentsGrid();
-        model.tbMovimientoPago.setValue("IDFORMAPAGO", 1);
-        model.tbMovimientoPago.setValue("VALOR", QVariant::fromValue(model.tbMovimiento.money("TOTAL")));
-        model.tbMovimientoPago.post();
+        for (int i = 0; i < 20; ++i)
+            model.appendLine({QString("A-%1").arg(i), "TORNILLO DE ACERO INOXIDABLE", 2, "12.50"});
+        model.appendPayment(1, model.tbMovimiento.money("TOTAL"));
         documents << timeMs([&] { model.actImprimirExecute(); });
         if (!notes.messages.isEmpty()) {
             QTextStream(stderr) << "print failed: " << notes.messages.join(" | ") << '\n';

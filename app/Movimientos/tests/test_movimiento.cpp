@@ -23,18 +23,9 @@ struct Capture {
     }
 
     void line(const char* codigo, const char* cantidad, const char* precio, int idArancel = 2,
-              const char* descuento = "0", const char* descripcion = "ARTICULO")
+              const char* descuento = "0")
     {
-        Dataset& l = model.tbMovimientoDetalle;
-        if (l.state() != Dataset::State::Insert)
-            l.append();
-        l.setValue("CODIGO", codigo);
-        l.setValue("DESCRIPCION", descripcion);
-        l.setValue("IDARANCEL", idArancel);
-        l.setValue("CANTIDAD", cantidad);
-        l.setValue("PRECIO", precio);
-        l.setValue("DESCUENTO", descuento);
-        l.post();
+        model.appendLine({codigo, "ARTICULO", cantidad, precio, idArancel, descuento});
     }
 
     QString total(const char* field) { return model.tbMovimiento.money(field).toString(2); }

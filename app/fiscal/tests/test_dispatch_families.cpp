@@ -26,17 +26,8 @@ struct Sale {
         model.tbMovimiento.setValue("TRANSACCION", 1);
         model.tbMovimiento.setValue("IDT", "8-123-456");
         model.tbMovimiento.setValue("NOMBRECLIENTE", "CLIENTE DE PRUEBA");
-        model.enterLinesGrid();
-        Dataset& l = model.tbMovimientoDetalle;
-        l.setValue("CODIGO", "A-100");
-        l.setValue("DESCRIPCION", "TORNILLO DE ACERO");
-        l.setValue("CANTIDAD", 2);
-        l.setValue("PRECIO", "12.50");
-        l.post();
-        model.enterPaymentsGrid();
-        model.tbMovimientoPago.setValue("IDFORMAPAGO", 1);
-        model.tbMovimientoPago.setValue("VALOR", QVariant::fromValue(model.tbMovimiento.money("TOTAL")));
-        model.tbMovimientoPago.post();
+        model.appendLine({"A-100", "TORNILLO DE ACERO", 2, "12.50"});
+        model.appendPayment(1, model.tbMovimiento.money("TOTAL"));
     }
     ~Sale() { setBematechLibrary(nullptr); }
 

@@ -50,26 +50,9 @@ struct HkaSale {
     }
     void line(const char* codigo, const char* descripcion, const char* cantidad, const char* precio, int rate = 2)
     {
-        Dataset& l = model.tbMovimientoDetalle;
-        if (l.state() != Dataset::State::Insert)
-            l.append();
-        l.setValue("CODIGO", codigo);
-        l.setValue("DESCRIPCION", descripcion);
-        l.setValue("IDARANCEL", rate);
-        l.setValue("CANTIDAD", cantidad);
-        l.setValue("PRECIO", precio);
-        l.post();
+        model.appendLine({codigo, descripcion, cantidad, precio, rate});
     }
-    void pay(int idFormaPago, const Money& valor)
-    {
-        Dataset& p = model.tbMovimientoPago;
-        model.enterPaymentsGrid();
-        if (p.state() != Dataset::State::Insert)
-            p.append();
-        p.setValue("IDFORMAPAGO", idFormaPago);
-        p.setValue("VALOR", QVariant::fromValue(valor));
-        p.post();
-    }
+    void pay(int idFormaPago, const Money& valor) { model.appendPayment(idFormaPago, valor); }
     void payAll(int idFormaPago = 1) { pay(idFormaPago, model.tbMovimiento.money("TOTAL")); }
     QString documento() { return model.tbMovimiento.text("DOCUMENTO"); }
     QStringList sent() { return commandsSent(env.dataFolder()); }
