@@ -4,6 +4,7 @@
 #include "TdmGeneral.h"
 #include "WaitService.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QVector>
@@ -34,9 +35,17 @@ double timeMs(F&& work)
     return t.nsecsElapsed() / 1e6;
 }
 
-// A throw-away installation with the pauses at zero, started and ready.
+// A throw-away installation with the pauses at zero, started and ready. It lives in
+// memory (/dev/shm) when it can, so the figures are the program's own time and not the
+// disk's: the virtual printer waits for the disk whenever its numbers move.
+inline QString benchFolderTemplate()
+{
+    const QString folder = QDir("/dev/shm").exists() ? QString("/dev/shm") : QDir::tempPath();
+    return folder + "/tarnelkav-bench-XXXXXX";
+}
+
 struct BenchInstallation {
-    BenchInstallation()
+    BenchInstallation() : dir(benchFolderTemplate())
     {
         qputenv("TARNELKAV_DATA", QFile::encodeName(dir.path()));
         qputenv("TARNELKAV_DATABASE_FORCEDWRITES", "0");
