@@ -43,13 +43,28 @@ int setServiceCode(const QString& code)
     QTextStream(stdout) << "Codigo de servicio guardado en " << settings().filePath() << '\n';
     return 0;
 }
+
+// The command-line options run without a display; only the window needs one.
+bool runsWithoutWindow(int argc, char* argv[])
+{
+    static const QList<QByteArray> options = {"-h", "--help", "-?", "--help-all", "-v", "--version",
+                                              "--upgrade-database", "--set-service-code"};
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg = QByteArray(argv[i]).split('=').first();
+        if (options.contains(arg))
+            return true;
+    }
+    return false;
+}
 }
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("tarnelkav");
-    QApplication::setApplicationVersion(kVersion);
+    const std::unique_ptr<QCoreApplication> app = runsWithoutWindow(argc, argv)
+                                                      ? std::make_unique<QCoreApplication>(argc, argv)
+                                                      : std::make_unique<QApplication>(argc, argv);
+    QCoreApplication::setApplicationName("tarnelkav");
+    QCoreApplication::setApplicationVersion(kVersion);
 
     QCommandLineParser parser;
     parser.setApplicationDescription("TarnelKAV: documentos fiscales en impresora fiscal.");
@@ -61,7 +76,7 @@ int main(int argc, char* argv[])
                                    "codigo");
     parser.addOption(upgrade);
     parser.addOption(serviceCode);
-    parser.process(app);
+    parser.process(*app);
 
     if (parser.isSet(serviceCode))
         return setServiceCode(parser.value(serviceCode));
@@ -83,5 +98,5 @@ int main(int argc, char* argv[])
     // Without a window manager (a kiosk till) "maximized" means nothing: take the screen.
     window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     window.showMaximized();
-    return app.exec();
+    return app->exec();
 }

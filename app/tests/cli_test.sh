@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The program's command-line options, run as an administrator would: no display.
+set -u
+program=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+unset DISPLAY WAYLAND_DISPLAY TARNELKAV_DATABASE
+export TARNELKAV_DATA=$work/data TARNELKAV_CONFIG=$work/tarnelkav.ini TARNELKAV_DATABASE_FORCEDWRITES=0
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$program" --version | grep -q "^tarnelkav 3.1.6$" || fail "--version"
+"$program" --help | grep -q -- "--upgrade-database" || fail "--help"
+
+out=$("$program" --upgrade-database 2>/dev/null) || fail "--upgrade-database on a new installation exited $?"
+grep -q "Base de datos nueva creada" <<<"$out" || fail "no new database reported: $out"
+grep -q "Tablas compartidas abiertas" <<<"$out" || fail "shared tables not opened: $out"
+[ -f "$work/data/config.dat" ] || fail "config.dat not written"
+
+out=$("$program" --upgrade-database 2>/dev/null) || fail "second start exited $?"
+grep -q "Pasos de actualizacion aplicados: ninguno" <<<"$out" || fail "steps changed a current database: $out"
+
+printf 'not a database' > "$work/broken.fdb"
+err=$(TARNELKAV_DATABASE=$work/broken.fdb "$program" --upgrade-database 2>&1 >/dev/null) && fail "a broken database started"
+grep -q "^Favor Ingresar nuevamente: " <<<"$err" || fail "no start-up message: $err"
+[ "$(cat "$work/broken.fdb")" = "not a database" ] || fail "the broken file was changed"
+
+"$program" --set-service-code 2468 >/dev/null || fail "--set-service-code"
+grep -qE "ServiceCodeHash=\"?pbkdf2-sha256" "$work/tarnelkav.ini" || fail "service code not stored hashed"
+grep -q "2468" "$work/tarnelkav.ini" && fail "service code stored in the clear"
+echo "command line: all checks passed"
