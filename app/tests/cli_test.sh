@@ -24,6 +24,21 @@ err=$(TARNELKAV_DATABASE=$work/broken.fdb "$program" --upgrade-database 2>&1 >/d
 grep -q "^Favor Ingresar nuevamente: " <<<"$err" || fail "no start-up message: $err"
 [ "$(cat "$work/broken.fdb")" = "not a database" ] || fail "the broken file was changed"
 
+# Another program holding the file with the engine's stock set-up: a clear refusal, no damage.
+if command -v isql-fb >/dev/null; then
+  mkfifo "$work/isql.in"
+  (env -u FIREBIRD -u FIREBIRD_LOCK isql-fb -user SYSDBA "$work/data/tarnelkav.fdb" <"$work/isql.in" >"$work/isql.out" 2>&1 &)
+  exec 7>"$work/isql.in"
+  echo "SELECT COUNT(*) FROM EMPRESA;" >&7
+  for _ in $(seq 50); do grep -q COUNT "$work/isql.out" 2>/dev/null && break; sleep 0.1; done
+  size=$(stat -c %s "$work/data/tarnelkav.fdb")
+  err=$("$program" --upgrade-database 2>&1 >/dev/null) && { exec 7>&-; fail "a database held by another program started"; }
+  exec 7>&-
+  grep -q "^Favor Ingresar nuevamente: No se puede abrir la base de datos" <<<"$err" || fail "no clear message: $err"
+  sleep 0.5
+  [ "$(stat -c %s "$work/data/tarnelkav.fdb")" = "$size" ] || fail "the held database changed size"
+fi
+
 "$program" --set-service-code 2468 >/dev/null || fail "--set-service-code"
 grep -qE "ServiceCodeHash=\"?pbkdf2-sha256" "$work/tarnelkav.ini" || fail "service code not stored hashed"
 grep -q "2468" "$work/tarnelkav.ini" && fail "service code stored in the clear"
