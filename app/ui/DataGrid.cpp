@@ -108,6 +108,9 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event)
             NavigatorCommands::execute(dataset(), NavigatorCommands::Command::Insert);
         return true;
     }
+    // The empty-list notice covers the whole viewport, whatever its size.
+    if (empty_ && watched == view_->viewport() && event->type() == QEvent::Resize)
+        empty_->resize(view_->viewport()->size());
     return QWidget::eventFilter(watched, event);
 }
 
@@ -180,6 +183,7 @@ void DataGrid::setEmptyText(const QString& text)
     if (!empty_) {
         empty_ = new QLabel(view_->viewport());
         empty_->setAlignment(Qt::AlignCenter);
+        view_->viewport()->installEventFilter(this);
         auto refresh = [this] {
             empty_->setVisible(proxy_->rowCount() == 0);
             empty_->resize(view_->viewport()->size());
