@@ -368,3 +368,46 @@ TEST(HkaPrinting, CopiesAfterTheDocument)
     EXPECT_EQ(sent.mid(sent.size() - 2), (QStringList{"RF00000010000001", "RF00000010000001"}));
     EXPECT_EQ(sale.env.clock.totalWaitedMs, 100 * 4 + 4000 + 12000 + 1000);
 }
+
+namespace {
+// A printer whose status answer arrives cut short.
+class ShortAnswerPrinter : public fiscal::HkaLibrary {
+public:
+    explicit ShortAnswerPrinter(const fiscal::VirtualHkaSettings& s) : inner_(s) {}
+    bool OpenFpctrl(const std::string& port) override { return inner_.OpenFpctrl(port); }
+    bool CloseFpctrl() override { return inner_.CloseFpctrl(); }
+    bool CheckFprinter() override { return inner_.CheckFprinter(); }
+    bool ReadFpStatus(int& status, int& error) override { return inner_.ReadFpStatus(status, error); }
+    bool SendCmd(int& status, int& error, const std::string& c) override { return inner_.SendCmd(status, error, c); }
+    bool UploadStatusCmd(int& status, int& error, const std::string& c, const std::string& file) override
+    {
+        const bool done = inner_.UploadStatusCmd(status, error, c, file);
+        QFile answer(QString::fromStdString(file));
+        answer.open(QIODevice::ReadOnly);
+        const QByteArray cut = answer.readAll().left(100);
+        answer.close();
+        answer.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        answer.write(cut + "\n");
+        return done;
+    }
+
+private:
+    fiscal::VirtualHkaPrinter inner_;
+};
+}
+
+TEST(HkaPrinting, ShortStatusAnswerGivesNoNumber)
+{
+    HkaSale sale;
+    fiscal::VirtualHkaSettings v;
+    v.folder = (sale.env.dataFolder() + "/hka").toStdString();
+    InterfazFiscal::instance().setLibrary(std::make_unique<ShortAnswerPrinter>(v));
+    sale.header();
+    sale.line("A", "X", "1", "5");
+    sale.payAll();
+    sale.model.actImprimirExecute();
+    ASSERT_EQ(sale.env.notes.messages.size(), 1);
+    EXPECT_TRUE(sale.env.notes.messages[0].startsWith("ERROR: La impresora fiscal devolvio un estado incompleto"));
+    EXPECT_EQ(sale.documento(), kEnProceso);
+    EXPECT_TRUE(sale.sent().isEmpty());
+}
