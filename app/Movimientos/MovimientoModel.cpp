@@ -207,7 +207,15 @@ void MovimientoModel::storeHeader()
 {
     if (tbMovimiento.state() != Dataset::State::Insert)
         return;
-    tbMovimiento.post();
+    try {
+        tbMovimiento.post();
+    } catch (const DbError& e) {
+        // One transaction of each kind may be in capture at a time (another desk has one).
+        if (e.constraint() != "TRNDOCTO")
+            throw;
+        throw AppError("Ya hay una transaccion de este tipo en proceso en otra estacion. Terminela o cancelela "
+                       "antes de empezar otra.");
+    }
     tbMovimiento.edit();
 }
 

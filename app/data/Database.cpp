@@ -110,7 +110,7 @@ DbError Database::translate(const QSqlError& error, const QString& sql)
 {
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     const int code = error.nativeErrorCode().toInt();
-    static const QRegularExpression constraintPattern("constraint \"([^\"]+)\"");
+    static const QRegularExpression constraintPattern("(?:constraint|unique index) \"([^\"]+)\"");
     const QString constraint = constraintPattern.match(text).captured(1).toUpper();
     const QString detail = text + " [" + sql.simplified().left(200) + "]";
     if (code == -803 || text.contains("violation of PRIMARY or UNIQUE KEY"))

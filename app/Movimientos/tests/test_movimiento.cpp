@@ -307,3 +307,24 @@ TEST(Movimiento, BadInputIsRefusedOrCut)
     EXPECT_EQ(c.model.tbMovimiento.text("NOMBRECLIENTE").size(), 200);
     EXPECT_EQ(c.count("SELECT COUNT(*) FROM MOVIMIENTODETALLE"), 0);
 }
+
+TEST(Movimiento, SecondCaptureOfTheSameKindIsExplained)
+{
+    Capture c;
+    c.env.dm().ExecuteSQL("INSERT INTO MOVIMIENTO (IDMOVIMIENTO, FECHA, TRANSACCION, DOCUMENTO, NOMBRECLIENTE, "
+                          "IDVENDEDOR) VALUES (70, CURRENT_DATE, 1, 'EN PROCESO', 'OTRA ESTACION', 0)");
+    c.model.actNuevoExecute();
+    c.model.tbMovimiento.setValue("TRANSACCION", 1);
+    c.model.tbMovimiento.setValue("NOMBRECLIENTE", "JUAN");
+    try {
+        c.model.enterLinesGrid();
+        FAIL();
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.message().startsWith("Ya hay una transaccion de este tipo en proceso")) << e.message().toStdString();
+    }
+    EXPECT_EQ(c.model.tbMovimiento.state(), Dataset::State::Insert);
+    // A credit note may be captured meanwhile.
+    c.model.tbMovimiento.setValue("TRANSACCION", 2);
+    c.model.enterLinesGrid();
+    EXPECT_EQ(c.model.tbMovimiento.state(), Dataset::State::Edit);
+}
