@@ -1,4 +1,5 @@
 // Rules of the transaction lines (MOVIMIENTODETALLE).
+#include "DocumentTotals.h"
 #include "MovimientoModel.h"
 
 #include "Notifier.h"
@@ -13,13 +14,38 @@ void refuse(const QString& message)
 }
 }
 
+void MovimientoModel::refuseLineBeyondTheHeader(const Dataset& d) const
+{
+    QVector<TaxedLine> lines = storedTaxedLines(d.value("IDMOVIMIENTODETALLE"));
+    QSqlQuery rate = dm_.DbPrincipal.exec("SELECT VALOR FROM ARANCEL WHERE IDARANCEL = ?", {d.value("IDARANCEL")});
+    lines.push_back({d.money("PRECIO"), d.money("CANTIDAD"), d.money("DESCUENTO"),
+                     Decimal::fromBinary(Database::next(rate) ? rate.value(0).toDouble() : 0.0)});
+    QString total;
+    try {
+        const DocumentTotals t = documentTotals(lines);
+        if (t.fitsTheHeader())
+            return;
+        total = t.total.format(2);
+    } catch (const AppError&) {
+        total = "un importe que no se puede calcular";
+    }
+    const QString name = d.text("CODIGO").isEmpty() ? d.text("DESCRIPCION") : d.text("CODIGO");
+    refuse(QString("ERROR: La linea %1 (%2) lleva el total del documento a %3; un documento admite hasta %4.")
+               .arg(d.currentIndex() + 1)
+               .arg(name, total, kLargestDocumentAmount.format(2)));
+}
+
 void MovimientoModel::installLineRules()
 {
     Dataset& l = tbMovimientoDetalle;
     l.addComputedField("SUBTOTAL", [](const Dataset& d, int row) {
-        return QVariant::fromValue(SubTotal(d.value(row, "PRECIO").value<Money>(),
-                                            d.value(row, "CANTIDAD").value<Money>(),
-                                            d.value(row, "DESCUENTO").value<Money>()));
+        try {
+            return QVariant::fromValue(SubTotal(d.value(row, "PRECIO").value<Money>(),
+                                                d.value(row, "CANTIDAD").value<Money>(),
+                                                d.value(row, "DESCUENTO").value<Money>()));
+        } catch (const AppError&) {
+            return QVariant();  // beyond any amount a document holds; its post is refused
+        }
     });
     // Lines change only while their header is still being captured.
     auto onlyInCapture = [this](Dataset&) {
@@ -57,9 +83,9 @@ void MovimientoModel::installLineRules()
         if (priceGuard_)
             return;
         priceGuard_ = true;
-        const long double rounded = RoundHalfUp(tresDecimales_ ? 3 : 2, d.money("PRECIO").toLongDouble());
+        const Money rounded = RoundHalfUp(tresDecimales_ ? 3 : 2, d.money("PRECIO"));
         try {
-            d.setValue("PRECIO", QVariant::fromValue(Money::fromLongDouble(rounded)));
+            d.setValue("PRECIO", QVariant::fromValue(rounded));
         } catch (...) {
             priceGuard_ = false;
             throw;
@@ -82,6 +108,7 @@ void MovimientoModel::installLineRules()
         const Money cantidad = d.money("CANTIDAD");
         if (idImpresora_ == 14 && !quick_ && precio.toLongDouble() * cantidad.toLongDouble() <= 0)
             refuse("Error: No se permiten ITEMS sin precio ni cantidad.  ");
+        refuseLineBeyondTheHeader(d);
         const bool firstLine = d.state() == Dataset::State::Insert && d.recordCount() == 1;
         if (!firstLine)
             return;

@@ -380,6 +380,5 @@ void MovimientoModel::applyKindRules()
 
 Money MovimientoModel::SubTotal(Money precio, Money cantidad, Money descuento)
 {
-    const long double gross = RoundHalfUp(2, precio.toLongDouble() * cantidad.toLongDouble());
-    return Money::fromLongDouble(RoundHalfUp(2, gross * (100.0L - descuento.toLongDouble()) / 100.0L));
+    return lineAmount(precio, cantidad, descuento).net;
 }

@@ -10,6 +10,7 @@
 #include <functional>
 
 class TdmGeneral;
+struct TaxedLine;
 
 inline constexpr const char* kEnProceso = "EN PROCESO";
 
@@ -125,6 +126,8 @@ signals:
 private:
     void installHeaderRules();
     void installLineRules();
+    QVector<TaxedLine> storedTaxedLines(const QVariant& exceptLine) const;
+    void refuseLineBeyondTheHeader(const Dataset& line) const;
     void installPaymentRules();
     void setActions(bool nuevo, bool importar, bool imprimir, bool cancelar);
     void setEditingActions();

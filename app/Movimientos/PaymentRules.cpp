@@ -46,7 +46,7 @@ void MovimientoModel::installPaymentRules()
         d.post();
     });
     p.beforePost = [this](Dataset& d) {
-        d.setValue("VALOR", QVariant::fromValue(Money::fromLongDouble(RoundHalfUp(2, d.money("VALOR").toLongDouble()))));
+        d.setValue("VALOR", QVariant::fromValue(RoundHalfUp(2, d.money("VALOR"))));
         if (d.money("VALOR") <= Money() && !quick_) {
             notifier().message("ERROR: Valor no puede ser menor o igual que cero.", Notifier::Kind::Error);
             throw EAbort();

@@ -54,7 +54,7 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& params) const
         throw translate(query.lastError(), sql);
     for (const QVariant& value : params) {
         if (value.metaType() == QMetaType::fromType<Money>())
-            query.addBindValue(value.value<Money>().toString());
+            query.addBindValue(value.value<Money>().toShortString());
         else
             query.addBindValue(value);
     }
@@ -63,10 +63,19 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& params) const
     return query;
 }
 
+bool Database::next(QSqlQuery& query)
+{
+    if (query.next())
+        return true;
+    if (query.lastError().isValid())
+        throw translate(query.lastError(), query.lastQuery());
+    return false;
+}
+
 QVariant Database::scalar(const QString& sql, const QVariantList& params) const
 {
     QSqlQuery query = exec(sql, params);
-    if (!query.next())
+    if (!next(query))
         throw ENoDataFound();
     return query.value(0);
 }

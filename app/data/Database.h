@@ -25,6 +25,9 @@ public:
     // Runs a statement with bound values (a Money value is bound as exact text, so write
     // CAST(? AS VARCHAR(40)) where it goes into a numeric column). Throws DbError.
     QSqlQuery exec(const QString& sql, const QVariantList& params = {}) const;
+    // Moves to the next row. A row the server fails to produce (an overflow, a lost
+    // connection) is an error, never the end of the rows. Throws DbError.
+    static bool next(QSqlQuery& query);
     // First column of the first row; ENoDataFound when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {}) const;
     // Runs `work` in one short transaction, committed at once: every post and delete

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <cmath>
 
@@ -13,6 +14,14 @@ QString numberText(const QVariant& v)
     QString t = v.toString().trimmed();
     t.replace(',', '.');
     return t;
+}
+
+// The decimals of a plain number text ("1.23456" has 5); -1 when it is no plain number.
+qsizetype decimalsTyped(const QString& text)
+{
+    static const QRegularExpression number(R"(^[+-]?(?=\.?\d)\d*(?:\.(\d*))?$)");
+    const QRegularExpressionMatch match = number.match(text);
+    return match.hasMatch() ? match.capturedLength(1) : -1;
 }
 
 bool sameValue(const QVariant& a, const QVariant& b)
@@ -339,8 +348,15 @@ QVariant Dataset::convert(const ColumnInfo& column, const QVariant& value) const
             m = Money::fromLongDouble(value.toDouble());
         else
             m = Money::parse(numberText(value));
-        if (!m)
+        if (!m) {
+            const qsizetype decimals = decimalsTyped(numberText(value));
+            if (decimals > Money::kScale)
+                throw AppError(QString("El campo %1 admite hasta %2 decimales.").arg(caption).arg(column.scale));
+            if (decimals >= 0)
+                throw AppError(QString("El valor %1 esta fuera del rango permitido para el campo %2.")
+                                   .arg(value.toString().left(40), caption));
             throw invalid("un numero valido");
+        }
         if (column.scale < Money::kScale)
             m = Money::parse(m->toString(column.scale));
         long double limit = 1.0L;
@@ -507,7 +523,7 @@ void Dataset::requireValues() const
 QVariant Dataset::bindable(const QVariant& v)
 {
     if (v.metaType() == QMetaType::fromType<Money>())
-        return v.value<Money>().toString();
+        return v.value<Money>().toShortString();
     return v;
 }
 

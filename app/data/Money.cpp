@@ -1,13 +1,13 @@
 #include "Money.h"
 
+#include "Decimal.h"
+
 #include <cmath>
 #include <limits>
 
 Money Money::fromLongDouble(long double value)
 {
-    const long double scaled = value * kUnit;
-    const long double rounded = scaled < 0 ? -std::floor(-scaled + 0.5L) : std::floor(scaled + 0.5L);
-    return fromUnits(static_cast<std::int64_t>(rounded));
+    return Decimal::fromBinary(value).toMoney();
 }
 
 std::optional<Money> Money::parse(const QString& input)
@@ -73,6 +73,16 @@ QString Money::toString(int decimals) const
     if (decimals > 0)
         result += '.' + QString::number(magnitude % unit).rightJustified(decimals, '0');
     return (units_ < 0 && magnitude != 0 ? "-" : "") + result;
+}
+
+QString Money::toShortString() const
+{
+    QString text = toString();
+    while (text.endsWith('0'))
+        text.chop(1);
+    if (text.endsWith('.'))
+        text.chop(1);
+    return text;
 }
 
 QString Money::format(int decimals) const

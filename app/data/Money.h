@@ -14,7 +14,7 @@ public:
     constexpr Money() = default;
     static constexpr Money fromUnits(std::int64_t units) { Money m; m.units_ = units; return m; }
     static Money fromInt(std::int64_t whole) { return fromUnits(whole * kUnit); }
-    // Rounds half away from zero to four decimals.
+    // The decimal the binary value stands for, rounded half away from zero to four decimals.
     static Money fromLongDouble(long double value);
     // Parses "-1234.5678", "1234,5", "  12 "; no thousands separators. Empty or
     // malformed text, more than four decimals that are not zero, or an out-of-range
@@ -26,6 +26,9 @@ public:
     double toDouble() const { return static_cast<double>(toLongDouble()); }
     // Fixed decimals, '.' as separator, no grouping: the form the database and printers take.
     QString toString(int decimals = kScale) const;
+    // The shortest exact text, "214748.37" rather than "214748.3700": the server reads a
+    // decimal text at its own scale, and four needless decimals overflow a NUMERIC(9,2).
+    QString toShortString() const;
     // "#,##0.00" style: thousands grouped with ',', '.' before the decimals.
     QString format(int decimals) const;
     bool isZero() const { return units_ == 0; }

@@ -2,39 +2,30 @@
 
 #include <cmath>
 
-namespace {
-long double powerOfTen(int exponent)
+Money RoundHalfUp(int decimals, const Decimal& x)
 {
-    long double f = 1.0L;
-    for (int i = 0; i < exponent; ++i)
-        f *= 10.0L;
-    for (int i = 0; i > exponent; --i)
-        f /= 10.0L;
-    return f;
-}
+    return x.rounded(decimals).toMoney();
 }
 
 long double RoundHalfUp(int decimals, long double x)
 {
-    const bool negative = x < 0;
-    const long double f = powerOfTen(decimals);
-    const long double y = std::fabs(x) * f;
-    const long double integral = std::trunc(y);
-    const long double firstDropped = std::trunc((y - integral) * 10.0L);
-    const long double r = firstDropped >= 5 ? std::trunc(y + 1.0L) : integral;
-    const long double result = r / f;
-    return negative ? -result : result;
+    return Decimal::fromBinary(x).rounded(decimals).toLongDouble();
 }
 
 long double RoundModo(int decimals, int mode, long double x)
 {
-    const long double f = powerOfTen(decimals);
     if (mode >= 1 && mode <= 4) {
-        const long double n = std::nearbyint(x * f * 10000.0L);
-        return RoundHalfUp(0, n / 10000.0L) / f;
+        // The value in ten-thousandths of its last decimal, to the nearest (ties to even),
+        // then half up to whole units of that decimal.
+        const long double n = std::nearbyint(x * std::pow(10.0L, decimals + 4));
+        return Decimal::fromUnits(static_cast<__int128>(n), 4).rounded(0).shifted(decimals).toLongDouble();
     }
-    const long double step = powerOfTen(-decimals);
-    if (x >= 0)
-        return std::trunc(x / step + 0.5L) * step;
-    return std::trunc(x / step - 0.5L) * step;
+    return Decimal::fromBinary(x).rounded(decimals).toLongDouble();
+}
+
+LineAmount lineAmount(Money precio, Money cantidad, Money descuento)
+{
+    const Money gross = RoundHalfUp(2, Decimal(precio) * cantidad);
+    const Decimal rest = Decimal(Money::fromInt(100)) - descuento;
+    return {gross, RoundHalfUp(2, (Decimal(gross) * rest).shifted(2))};
 }

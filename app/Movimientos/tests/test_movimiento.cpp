@@ -328,3 +328,76 @@ TEST(Movimiento, SecondCaptureOfTheSameKindIsExplained)
     c.model.enterLinesGrid();
     EXPECT_EQ(c.model.tbMovimiento.state(), Dataset::State::Edit);
 }
+
+TEST(Movimiento, EveryAmountTheColumnsAllowIsStored)
+{
+    for (const char* amount : {"214748.36", "214748.37", "250000.00", "999999.99"}) {
+        Capture c;
+        c.newInvoice();
+        c.line("A", "1", amount, 1);
+        EXPECT_EQ(c.total("TOTAL"), amount);
+        c.model.appendPayment(1, c.model.tbMovimiento.money("TOTAL"));
+        EXPECT_EQ(c.env.dm().FastQuery("SELECT CAST(VALOR AS VARCHAR(20)) FROM MOVIMIENTOPAGO").toString(), amount);
+        c.model.tbMovimiento.post();
+        EXPECT_EQ(c.env.dm().FastQuery("SELECT CAST(TOTAL AS VARCHAR(20)) FROM MOVIMIENTO").toString(), amount);
+    }
+    Capture c;
+    c.newInvoice();
+    c.line("A", "10", "999999.99", 1);
+    EXPECT_EQ(c.total("TOTAL"), "9999999.90");
+    c.model.appendPayment(1, Money::fromInt(1000000));
+    EXPECT_EQ(c.env.dm().FastQuery("SELECT CAST(VALOR AS VARCHAR(20)) FROM MOVIMIENTOPAGO").toString(), "1000000.00");
+}
+
+TEST(Movimiento, ALineBeyondWhatTheDocumentHoldsIsRefusedByName)
+{
+    Capture c;
+    c.newInvoice();
+    c.line("A", "1", "1.00", 2);
+    EXPECT_THROW(c.line("GRANDE", "100", "999999.99", 2), EAbort);
+    ASSERT_EQ(c.env.notes.messages.size(), 1);
+    EXPECT_EQ(c.env.notes.messages[0], "ERROR: La linea 2 (GRANDE) lleva el total del documento a 107,000,000.00; "
+                                       "un documento admite hasta 9,999,999.99.");
+    EXPECT_EQ(c.total("TOTAL"), "1.07");
+    EXPECT_EQ(c.count("SELECT COUNT(*) FROM MOVIMIENTODETALLE"), 1);
+    // A quantity no amount can hold is refused the same way, and the grid shows no SubTotal for it.
+    Dataset& l = c.model.tbMovimientoDetalle;
+    l.setValue("CODIGO", "ENORME");
+    l.setValue("DESCRIPCION", "ENORME");
+    EXPECT_THROW(l.setValue("CANTIDAD", "9999999999999999"), AppError);
+    l.setValue("CANTIDAD", "99999999999");
+    l.setValue("PRECIO", "999999.99");
+    EXPECT_TRUE(l.value("SUBTOTAL").isNull());
+    EXPECT_THROW(l.post(), EAbort);
+    EXPECT_TRUE(c.env.notes.messages.last().contains("un importe que no se puede calcular"));
+}
+
+TEST(Movimiento, GridSubTotalsAddUpToTheHeader)
+{
+    Capture c;
+    c.newInvoice();
+    Money sum;
+    std::uint32_t seed = 12345;
+    auto next = [&seed](int range) { return static_cast<int>((seed = seed * 1103515245 + 12345) >> 8) % range; };
+    for (int i = 0; i < 60; ++i) {
+        const QString precio = QString("%1.%2").arg(next(200)).arg(next(100), 2, 10, QChar('0'));
+        const QString cantidad = QString("%1.%2").arg(next(20)).arg(next(1000), 3, 10, QChar('0'));
+        const QString descuento = QString::number(next(4) * 5);
+        c.model.appendLine({"P" + QString::number(i), "ARTICULO", cantidad, precio, 1, descuento});
+        sum += c.model.tbMovimientoDetalle.money("SUBTOTAL");
+        ASSERT_EQ(c.model.tbMovimiento.money("SUBTOTAL"), sum) << precio.toStdString() << " x "
+                                                               << cantidad.toStdString() << " less " << descuento.toStdString();
+    }
+}
+
+TEST(Movimiento, APriceWithTooManyDecimalsSaysHowManyItTakes)
+{
+    Capture c;
+    c.newInvoice();
+    try {
+        c.model.tbMovimientoDetalle.setValue("PRECIO", "1.23456");
+        FAIL();
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.message().contains("admite hasta 4 decimales")) << e.message().toStdString();
+    }
+}

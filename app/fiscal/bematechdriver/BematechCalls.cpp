@@ -17,10 +17,9 @@ void check(int code)
 
 std::string ansi(const QString& text) { return toAnsi(text).toStdString(); }
 
-std::string fixedWidth(long double value, int decimals, int width)
+std::string fixedWidth(const Decimal& value, int decimals, int width)
 {
-    const long long scaled = std::llround(RoundHalfUp(0, value * std::pow(10.0L, decimals)));
-    return QString::number(scaled).rightJustified(width, '0').toStdString();
+    return QString::number(value.scaledInteger(decimals)).rightJustified(width, '0').toStdString();
 }
 
 std::string aliquota(int arancel)

@@ -1,6 +1,7 @@
 #pragma once
 // Small pieces shared by the Bematech routines: result checks, argument forms, printer reads.
 #include "BematechLibrary.h"
+#include "Decimal.h"
 
 #include <QString>
 #include <string>
@@ -14,7 +15,7 @@ void check(int code);
 std::string ansi(const QString& text);
 
 // value x 10^decimals rounded half away from zero, in `width` digits with leading zeros.
-std::string fixedWidth(long double value, int decimals, int width);
+std::string fixedWidth(const Decimal& value, int decimals, int width);
 
 // The tax code of a line's ARANCEL; throws AppError for one the printer has none for.
 std::string aliquota(int arancel);

@@ -45,16 +45,15 @@ void sellLine(fiscal::BematechLibrary& library, const PrintLine& line)
         return;
     if (missing(line.DESCRIPCION))
         throw AppError("Debe colocar descripcion de ITEM");
-    const long double cantidad = line.CANTIDAD.toLongDouble();
-    const long double precio = line.PRECIO.toLongDouble();
-    const long double descuento = line.DESCUENTO > Money()
-                                      ? RoundModo(2, 0, precio * line.DESCUENTO.toLongDouble() / 100.0L * cantidad)
-                                      : 0.0L;
+    // PRECIO x DESCUENTO / 100 x CANTIDAD, half away from zero to 2 decimals.
+    const Money descuento = line.DESCUENTO > Money()
+                                ? RoundHalfUp(2, (Decimal(line.PRECIO) * line.DESCUENTO * line.CANTIDAD).shifted(2))
+                                : Money();
     check(library.Bematech_FI_ExtenderDescripcionArticulo(ansi(line.DESCRIPCION.left(kLongDescriptionWidth))));
     check(library.Bematech_FI_VendeArticulo(ansi(line.CODIGO.left(kCodeWidth)),
                                             ansi(line.DESCRIPCION.left(kItemDescriptionWidth)),
-                                            aliquota(line.ARANCEL), "F", fixedWidth(cantidad, 3, 7), 2,
-                                            fixedWidth(precio, 2, 8), "$", fixedWidth(descuento, 2, 8)));
+                                            aliquota(line.ARANCEL), "F", fixedWidth(line.CANTIDAD, 3, 7), 2,
+                                            fixedWidth(line.PRECIO, 2, 8), "$", fixedWidth(descuento, 2, 8)));
 }
 
 QString printDocument(fiscal::BematechLibrary& library, const PrintJob& job)
@@ -69,7 +68,7 @@ QString printDocument(fiscal::BematechLibrary& library, const PrintJob& job)
     check(library.Bematech_FI_IniciaCierreCupon("D", "%", "0"));
     for (const PrintPayment& payment : job.payments)
         check(library.Bematech_FI_EfectuaFormaPago(ansi(payment.DESCRIPCION),
-                                                   fixedWidth(payment.TOTAL.toLongDouble(), 2, 14)));
+                                                   fixedWidth(payment.TOTAL, 2, 14)));
     check(library.Bematech_FI_FinalizarCierreCupon(""));
     return QString::number(counter.lastNumber + 1).rightJustified(8, '0');
 }

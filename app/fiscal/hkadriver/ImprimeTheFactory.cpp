@@ -19,12 +19,13 @@ QString printable(const QString& text)
     return t;
 }
 
-QString digits(long double value, int width)
+// The value in units of its `decimals`-th decimal, zero-padded to `width` digits.
+QString digits(const Decimal& value, int decimals, int width)
 {
-    return QString::number(static_cast<long long>(RoundHalfUp(0, value))).rightJustified(width, '0');
+    return QString::number(value.scaledInteger(decimals)).rightJustified(width, '0');
 }
 
-QString paymentAmount(const Money& amount) { return digits(amount.toLongDouble() * 100.0L, 12); }
+QString paymentAmount(const Money& amount) { return digits(amount, 2, 12); }
 
 // The tax prefix of an item: by document kind and tax rate identifier.
 QString taxPrefix(int kind, int arancel)
@@ -112,14 +113,14 @@ bool sendLine(const PrintJob& job, const PrintLine& line, DocumentSender& out)
     const int width = job.IDIMPRESORA == 1 ? 100 : 34;
     const bool codePrefix = job.IDIMPRESORA == 2 && (job.tipoInterfaz == 6 || job.tipoInterfaz == 12);
     const QString text = codePrefix ? line.CODIGO + ". " + description : description;
-    const long double priceScale = job.FLAGTRESDECIMALES == 1 ? 1000.0L : 100.0L;
+    const int priceDecimals = job.FLAGTRESDECIMALES == 1 ? 3 : 2;
     const QString item = taxPrefix(job.header.IDTRANSACCIONINV, line.ARANCEL) +
-                         digits(line.PRECIO.toLongDouble() * priceScale, 10) +
-                         digits(line.CANTIDAD.toLongDouble() * 1000.0L, 8) + "|" +
+                         digits(line.PRECIO, priceDecimals, 10) +
+                         digits(line.CANTIDAD, 3, 8) + "|" +
                          QString(line.CODIGO).remove(' ').trimmed() + "| " + text.left(width);
     if (!out.send(item, true, true))
         return false;
-    if (line.DESCUENTO > Money() && !out.send("p-" + digits(line.DESCUENTO.toLongDouble() * 100.0L, 4), true, true))
+    if (line.DESCUENTO > Money() && !out.send("p-" + digits(line.DESCUENTO, 2, 4), true, true))
         return false;
     return out.comments(text.mid(width), width);
 }

@@ -45,7 +45,7 @@ QString cleanText(const QString& s) { return Trim(QuitarComillasComas(TrimRight(
 // The value rounded half up to `decimals` and written in units of that last decimal.
 long long scaled(Money value, int decimals)
 {
-    return std::llround(RoundHalfUp(decimals, value.toLongDouble()) * std::pow(10.0L, decimals));
+    return Decimal(value).scaledInteger(decimals);
 }
 
 class DocumentRequestWriter {
