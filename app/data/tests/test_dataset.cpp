@@ -157,3 +157,16 @@ TEST(Dataset, LargeTablesOpenOnePageAtATime)
     d.last();
     EXPECT_EQ(d.recordCount(), 450);
 }
+
+TEST(Dataset, ARowTheServerFailsToProduceIsAnErrorNotNoData)
+{
+    TestEnvironment env;
+    EXPECT_THROW(env.dm().FastQuery("SELECT IDEMPRESA FROM EMPRESA WHERE IDEMPRESA < 0"), ENoDataFound);
+    try {
+        env.dm().FastQuery("SELECT CAST(999999999 * 100000 * 100000 AS INTEGER) FROM EMPRESA");
+        FAIL() << "an overflow read as a value";
+    } catch (const ENoDataFound&) {
+        FAIL() << "an overflow read as no rows";
+    } catch (const DbError&) {
+    }
+}
