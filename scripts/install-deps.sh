@@ -32,8 +32,8 @@ test_packages=(
 )
 
 package_packages=(
-  # CPack finds the shared libraries to declare with file(1) and dpkg-shlibdeps
-  file dpkg-dev
+  # CPack finds the shared libraries to declare with file(1) and dpkg-shlibdeps; lintian checks the result
+  file dpkg-dev lintian
 )
 
 # package:service — services that a package's installation starts and enables. The tests run
