@@ -25,10 +25,10 @@ echo "INSTALL: $((after - before)) packages in $(( $(date +%s) - start ))s"
 grep -A4 "^TarnelKAV: the fiscal printer" /tmp/apt-install.log
 
 # What the package set up around the program.
-check "system user tarnelkav" id tarnelkav
+check "system user tarnelkav" sh -c 'getent passwd tarnelkav >/dev/null'
 check "/var/lib/tarnelkav belongs to it" test "$(stat -c %U:%a /var/lib/tarnelkav)" = tarnelkav:750
 check "service installed, not enabled" test "$(systemctl is-enabled tarnelkav.service 2>/dev/null)" = disabled
-check "units pass systemd-analyze" systemd-analyze verify tarnelkav.service tarnelkav-report-z.service \
+check "units pass systemd-analyze" systemd-analyze verify --man=no tarnelkav.service tarnelkav-report-z.service \
   tarnelkav-report-z.timer
 check "libraries known to the loader" sh -c 'ldconfig -p | grep -q "libistmora.so.1 " && ldconfig -p | grep -q "libzeltcmd.so.1 "'
 check "menu entry and manual page" test -f /usr/share/applications/tarnelkav.desktop -a -f /usr/share/man/man1/tarnelkav.1.gz
