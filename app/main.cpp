@@ -1,4 +1,5 @@
 // The TarnelKAV program: start-up, then the main window.
+#include "DesktopSession.h"
 #include "FiscalPrinting.h"
 #include "Globals.h"
 #include "MessageBoxNotifier.h"
@@ -62,7 +63,9 @@ int main(int argc, char* argv[])
 {
     const std::unique_ptr<QCoreApplication> app = runsWithoutWindow(argc, argv)
                                                       ? std::make_unique<QCoreApplication>(argc, argv)
-                                                      : std::make_unique<QApplication>(argc, argv);
+                                                      : openDesktopSession(argc, argv);
+    if (!app)
+        return 1;
     QCoreApplication::setApplicationName("tarnelkav");
     QCoreApplication::setApplicationVersion(kVersion);
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts TarnelKAV on its embedded defaults.
+# Installs what the program needs, builds, and starts TarnelKAV on its embedded defaults.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
