@@ -1,9 +1,11 @@
 #include "Database.h"
 
+#include "FirebirdErrors.h"
 #include "Money.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QThread>
 
 Database::Database(const QString& connectionName) : connectionName_(connectionName) {}
 
@@ -22,7 +24,7 @@ void Database::open(const QString& name, const QString& password)
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName_);
         throw DbError(DbError::Kind::Connection,
-                      QString("No se puede abrir la base de datos %1: %2").arg(name, error.databaseText()),
+                      QString("No se puede abrir la base de datos %1: %2").arg(name, explainEngineError(error.databaseText())),
                       error.text());
     }
 }
@@ -103,8 +105,13 @@ void Database::inTransaction(const std::function<void()>& work,
             if (transactionDepth_ > 0)
                 --transactionDepth_;
             db.rollback();
-            if (attempt < kAttempts && retryConflicts && retryConflicts(error))
+            if (attempt < kAttempts && retryConflicts && retryConflicts(error)) {
+                // Nothing waits for a lock: a row another desk holds for a moment (a key
+                // counter) is tried again after a short pause.
+                if (error.kind() == DbError::Kind::LockConflict)
+                    QThread::msleep(25 * attempt);
                 continue;
+            }
             throw;
         } catch (...) {
             if (transactionDepth_ > 0)
@@ -131,8 +138,11 @@ DbError Database::translate(const QSqlError& error, const QString& sql)
     if (code == -913 || text.contains("lock conflict") || text.contains("update conflict") ||
         text.contains("deadlock"))
         return DbError(DbError::Kind::LockConflict,
-                       "Otro usuario esta modificando el mismo registro. Intente nuevamente.", detail);
+                       QString::fromUtf8("Otro puesto u otro programa está modificando el mismo registro; "
+                                         "no se guardó. Intente nuevamente en un momento."),
+                       detail);
     if (text.contains("connection") || text.contains("network") || text.contains("shutdown"))
-        return DbError(DbError::Kind::Connection, "Se perdio la conexion con la base de datos: " + text, detail);
-    return DbError(DbError::Kind::Other, "Error de base de datos: " + text, detail);
+        return DbError(DbError::Kind::Connection,
+                       "Se perdio la conexion con la base de datos: " + explainEngineError(text), detail);
+    return DbError(DbError::Kind::Other, "Error de base de datos: " + explainEngineError(text), detail);
 }

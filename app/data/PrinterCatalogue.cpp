@@ -1,5 +1,7 @@
 #include "PrinterCatalogue.h"
 
+#include "Settings.h"
+
 const QVector<PrinterModel>& printerCatalogue()
 {
     static const QVector<PrinterModel> models = {
@@ -21,10 +23,40 @@ const QVector<PrinterModel>& printerCatalogue()
     return models;
 }
 
-PrinterFamily printerFamily(int idImpresora)
+namespace {
+const PrinterModel* printerModel(int idImpresora)
 {
     for (const PrinterModel& m : printerCatalogue())
         if (m.id == idImpresora)
-            return m.family;
-    return PrinterFamily::None;
+            return &m;
+    return nullptr;
+}
+}
+
+PrinterFamily printerFamily(int idImpresora)
+{
+    const PrinterModel* model = printerModel(idImpresora);
+    return model ? model->family : PrinterFamily::None;
+}
+
+QString printerDescription(int idImpresora)
+{
+    const PrinterModel* model = printerModel(idImpresora);
+    return model ? model->descripcion : QString();
+}
+
+bool printsOnVirtualPrinter(int idImpresora)
+{
+    auto named = [](const char* key) { return !settings().text(key).trimmed().isEmpty(); };
+    switch (printerFamily(idImpresora)) {
+    case PrinterFamily::Hka:
+        return !named("printer/hkaLibrary");
+    case PrinterFamily::Bematech:
+        return !named("printer/bematechLibrary");
+    case PrinterFamily::Spooler:
+        return !named(idImpresora == 12 || idImpresora == 13 ? "printer/spoolerTarnelCommand" : "printer/spoolerCommand");
+    case PrinterFamily::None:
+        return false;
+    }
+    return false;
 }

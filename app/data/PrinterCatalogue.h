@@ -14,3 +14,8 @@ struct PrinterModel {
 // The 14 models, in order (qryImpresoras).
 const QVector<PrinterModel>& printerCatalogue();
 PrinterFamily printerFamily(int idImpresora);
+// The model's name; empty for a number outside the catalogue.
+QString printerDescription(int idImpresora);
+// True when the model's driver prints on the program's own stand-in, which needs no serial
+// port: no vendor library (HKA, Bematech) or spooler program is named in the settings.
+bool printsOnVirtualPrinter(int idImpresora);

@@ -252,6 +252,14 @@ QString quantityDomainStatement()
     return "ALTER TABLE MOVIMIENTODETALLE ALTER COLUMN CANTIDAD TYPE NUMERIC(18,3)";
 }
 
+const QStringList& ownTableNames()
+{
+    static const QStringList names = {"EMPRESA",  "MENU",        "PAGO",         "FORMAPAGO",  "CLASIFICACIONCLIENTE",
+                                      "ARANCEL",  "CLIENTE",     "AGRUPADOR",    "SUBAGRUPADOR", "VENDEDOR",
+                                      "PRODUCTO", "MOVIMIENTO",  "MOVIMIENTODETALLE", "MOVIMIENTOPAGO", "GENERADOR"};
+    return names;
+}
+
 const QStringList& seedStatements()
 {
     static const QStringList statements = {

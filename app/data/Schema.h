@@ -17,6 +17,9 @@ struct UpgradeStep {
 // The base tables as an older installation shipped them: without the columns, domains
 // and index that the upgrade steps add.
 const QStringList& baseTableStatements();
+// The tables every installation of this program has had, old or new: a database without
+// them belongs to another program.
+const QStringList& ownTableNames();
 // Steps 1 to 31, in order.
 const std::vector<UpgradeStep>& upgradeSteps();
 // Re-asserts NUMERIC(18,3) on the line quantity; unlike the steps, its failure stops the start.

@@ -1,16 +1,35 @@
 #include "Settings.h"
 
+#include "Errors.h"
 #include "PasswordHash.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSettings>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
 // The company's default service code; installers change it with --set-service-code.
 const char* const kDefaultServiceCode = "TARNELKAV";
+
+enum class SettingType { Text, Path, Integer, Flag };
+
+struct KnownSetting {
+    const char* key;
+    SettingType type;
+};
+
+// The settings whose values must read as a type; any other key is plain text.
+constexpr KnownSetting kTypedSettings[] = {
+    {"database/location", SettingType::Path},
+    {"paths/data", SettingType::Path},
+    {"database/forcedWrites", SettingType::Flag},
+    {"installation/TipoInterfaz", SettingType::Integer},
+    {"printer/virtualPaperOut", SettingType::Flag},
+    {"printer/virtualNoAnswer", SettingType::Flag},
+    {"printer/virtualFailAtCommand", SettingType::Integer},
+    {"printer/virtualFailError", SettingType::Integer},
+};
 
 QString defaultIniPath()
 {
@@ -27,40 +46,81 @@ QString environmentName(const QString& key)
     return "TARNELKAV_" + name;
 }
 
-QString checkIniFile(const QString& path)
+// Why `value` does not read as `type`; empty when it does.
+QString typeProblem(SettingType type, const QString& value)
 {
-    QFile file(path);
-    if (!file.exists())
+    static const QRegularExpression integer("^[+-]?[0-9]{1,9}$");
+    switch (type) {
+    case SettingType::Text:
         return {};
-    if (!file.open(QIODevice::ReadOnly))
-        return QString("no se puede leer el archivo de configuracion %1 (%2)").arg(path, file.errorString());
-    const QByteArray head = file.read(64 * 1024);
-    if (head.contains('\0'))
-        return QString("el archivo de configuracion %1 no es un archivo de texto").arg(path);
+    case SettingType::Path:
+        return value.isEmpty() ? "está vacío; escriba la ruta o quite la línea para usar la de omisión" : QString();
+    case SettingType::Integer:
+        return integer.match(value).hasMatch() ? QString() : "no es un número entero";
+    case SettingType::Flag:
+        return value == "0" || value == "1" ? QString() : "debe ser 0 (no) o 1 (sí)";
+    }
     return {};
+}
+
+// "~" and "~/..." stand for the home folder, as in a shell.
+QString withHome(const QString& path)
+{
+    if (path == "~" || path.startsWith("~/"))
+        return QDir::homePath() + path.mid(1);
+    return path;
+}
+
+QString resolvedAgainst(const QString& folder, const QString& path)
+{
+    return QDir::cleanPath(QDir(folder).absoluteFilePath(withHome(path)));
 }
 }
 
 Settings::Settings() : Settings(defaultIniPath()) {}
 
-Settings::Settings(const QString& iniPath)
-    : ini_(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)), problem_(checkIniFile(iniPath))
-{
-    if (problem_.isEmpty() && ini_->status() == QSettings::FormatError)
-        problem_ = QString("el archivo de configuracion %1 tiene un formato invalido").arg(iniPath);
-}
+Settings::Settings(const QString& iniPath) : path_(iniPath), file_(SettingsFile::read(iniPath)) {}
 
 Settings::~Settings() = default;
 
-QString Settings::filePath() const { return ini_->fileName(); }
-QString Settings::fileProblem() const { return problem_; }
+QString Settings::filePath() const { return path_; }
+
+std::optional<Settings::Found> Settings::find(const QString& key) const
+{
+    const QString variable = environmentName(key);
+    const QByteArray env = qgetenv(variable.toLatin1().constData());
+    if (!env.isNull())
+        return Found{QString::fromUtf8(env), variable};
+    if (const SettingsEntry* entry = file_.find(key))
+        return Found{entry->value, {}, entry->line};
+    return std::nullopt;
+}
+
+QString Settings::problemAt(const Found& found, const QString& text) const
+{
+    if (!found.variable.isEmpty())
+        return QString("la variable de entorno %1: %2").arg(found.variable, text);
+    return settingsLineProblem(path_, found.line, text);
+}
+
+QStringList Settings::problems() const
+{
+    QStringList all = file_.problems();
+    for (const KnownSetting& known : kTypedSettings) {
+        const std::optional<Found> found = find(known.key);
+        if (!found)
+            continue;
+        const QString problem = typeProblem(known.type, found->value);
+        if (!problem.isEmpty())
+            all << problemAt(*found, QString("el valor \"%1\" de %2 %3").arg(found->value, known.key, problem));
+    }
+    return all;
+}
 
 QString Settings::text(const QString& key, const QString& fallback) const
 {
-    const QByteArray env = qgetenv(environmentName(key).toLatin1().constData());
-    if (!env.isNull())
-        return QString::fromLocal8Bit(env);
-    return ini_->value(key, fallback).toString();
+    const std::optional<Found> found = find(key);
+    return found ? found->value : fallback;
 }
 
 int Settings::integer(const QString& key, int fallback) const
@@ -72,37 +132,55 @@ int Settings::integer(const QString& key, int fallback) const
 
 void Settings::setText(const QString& key, const QString& value)
 {
-    ini_->setValue(key, value);
-    ini_->sync();
-    QFile::setPermissions(ini_->fileName(), QFile::ReadOwner | QFile::WriteOwner);
+    const QString error = SettingsFile::store(path_, key, value);
+    if (!error.isEmpty())
+        throw AppError(error);
+    file_ = SettingsFile::read(path_);
 }
 
 QString Settings::dataFolder() const
 {
-    QString folder = qEnvironmentVariable("TARNELKAV_DATA");
-    if (folder.isEmpty())
-        folder = ini_->value("paths/data").toString();
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/tarnelkav";
-    return QDir::cleanPath(QDir(folder).absolutePath());
+    const QString fromEnv = qEnvironmentVariable("TARNELKAV_DATA");
+    if (!fromEnv.isEmpty())
+        return resolvedAgainst(QDir::currentPath(), fromEnv);
+    if (const std::optional<Found> found = find("paths/data"); found && !found->value.isEmpty()) {
+        const QString base = found->variable.isEmpty() ? QFileInfo(path_).absolutePath() : QDir::currentPath();
+        return resolvedAgainst(base, found->value);
+    }
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/tarnelkav";
+}
+
+QString Settings::rawDatabaseName() const
+{
+    const QString fromEnv = qEnvironmentVariable("TARNELKAV_DATABASE");
+    return fromEnv.isEmpty() ? text("database/location") : fromEnv;
+}
+
+QString Settings::databaseNameSource() const
+{
+    if (!qEnvironmentVariable("TARNELKAV_DATABASE").isEmpty())
+        return "la variable de entorno TARNELKAV_DATABASE";
+    const std::optional<Found> found = find("database/location");
+    if (!found || found->value.isEmpty())
+        return {};
+    if (!found->variable.isEmpty())
+        return "la variable de entorno " + found->variable;
+    return QString("database/location en el archivo de configuración %1, línea %2").arg(path_).arg(found->line);
 }
 
 QString Settings::databaseName() const
 {
-    QString name = qEnvironmentVariable("TARNELKAV_DATABASE");
+    const QString name = rawDatabaseName();
     if (name.isEmpty())
-        name = ini_->value("database/location").toString();
-    if (name.isEmpty())
-        name = dataFolder() + "/tarnelkav.fdb";
-    return name;
+        return dataFolder() + "/tarnelkav.fdb";
+    return databaseIsEmbedded() ? resolvedAgainst(dataFolder(), name) : name;
 }
 
 bool Settings::databaseIsEmbedded() const
 {
-    // "host:alias" names a server; a path (even "C:/..." style is not used here) is a local file.
-    const QString name = databaseName();
-    const qsizetype colon = name.indexOf(':');
-    return colon < 0 || name.startsWith('/') || name.startsWith('.');
+    // "host:alias" (or "host/port:path") names a server; anything else is a local file.
+    const QString name = rawDatabaseName();
+    return !name.contains(':') || name.startsWith('/') || name.startsWith('.') || name.startsWith('~');
 }
 
 QString Settings::databasePassword() const { return text("database/password", "masterkey"); }

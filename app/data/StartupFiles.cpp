@@ -15,7 +15,12 @@ QString readStyle(const QString& folder, const QString& fallback)
         return fallback;
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QString("No se puede leer %1: %2").arg(file.fileName(), file.errorString()));
-    QString line = fromAnsi(file.readLine()).remove('\r').remove('\n');
+    return styleFromIni(file.readLine());
+}
+
+QString styleFromIni(const QByteArray& content)
+{
+    QString line = fromAnsi(content.left(content.indexOf('\n'))).remove('\r');
     const qsizetype equals = line.indexOf('=');
     if (equals >= 0)
         line = line.mid(equals + 1);

@@ -6,6 +6,8 @@
 // first "=", without any space (the whole line when it has no "="). A missing file
 // gives `fallback`; an unreadable one throws AppError.
 QString readStyle(const QString& folder, const QString& fallback);
+// The style named by the content of a "TARNEL.INI" file, as above.
+QString styleFromIni(const QByteArray& content);
 // Rewrites "TARNEL.INI" in `folder` with the single line "STYLE=" + style.
 void writeStyle(const QString& folder, const QString& style);
 // Deletes and rewrites "config.dat" in `folder` (Windows-1252, CR LF). Throws AppError.

@@ -2,7 +2,9 @@
 
 #include "FirebirdEmbedded.h"
 #include "Globals.h"
+#include "InstallationDatabase.h"
 #include "Notifier.h"
+#include "OlderDatabase.h"
 #include "PortDetection.h"
 #include "Settings.h"
 #include "StartupFiles.h"
@@ -48,8 +50,8 @@ QList<Dataset*> TdmGeneral::sharedTables() const
 void TdmGeneral::openConnection(StartupReport& report)
 {
     Settings& s = settings();
-    if (!s.fileProblem().isEmpty())
-        throw StartupError(s.fileProblem());
+    if (const QStringList problems = s.problems(); !problems.isEmpty())
+        throw StartupError(problems.join('\n'));
     const QString data = s.dataFolder();
     if (!QDir().mkpath(data))
         throw StartupError(QString("no se puede crear la carpeta de datos %1").arg(data));
@@ -57,17 +59,28 @@ void TdmGeneral::openConnection(StartupReport& report)
     if (!env.isEmpty())
         throw StartupError(env);
     const QString name = s.databaseName();
-    if (s.databaseIsEmbedded() && !QFileInfo::exists(name)) {
-        const QString created = createInstallationDatabase(name, s.databasePassword(),
-                                                            s.integer("database/forcedWrites", 1) != 0);
-        if (!created.isEmpty())
-            throw StartupError(QString("no se pudo crear la base de datos %1: %2").arg(name, created));
-        report.lines << "Base de datos nueva creada: " + name;
+    const QString namedBy = s.databaseNameSource();
+    // Only the default database is made new: a named one that is missing is a wrong path or
+    // a disk not mounted, and an empty database in its place would hide the shop's data.
+    if (s.databaseIsEmbedded() && !namedBy.isEmpty() && !QFileInfo::exists(name))
+        throw StartupError(QString("la base de datos %1, que indica %2, no existe; revise la ruta (no se ha creado "
+                                   "ninguna base de datos nueva)")
+                               .arg(name, namedBy));
+    if (s.databaseIsEmbedded()) {
+        try {
+            const bool forcedWrites = s.integer("database/forcedWrites", 1) != 0;
+            if (ensureInstallationDatabase(name, s.databasePassword(), forcedWrites) == DatabaseCreation::Created)
+                report.lines << "Base de datos nueva creada: " + name;
+        } catch (const AppError& e) {
+            throw StartupError(QString("no se pudo crear la base de datos %1: %2").arg(name, e.message()));
+        }
     }
-    try {
+    DbPrincipal.open(name, s.databasePassword());
+    checkOwnDatabase(DbPrincipal, name);
+    if (declareWindows1252Text(DbPrincipal)) {
+        // The engine reads the new declarations on a fresh attachment.
         DbPrincipal.open(name, s.databasePassword());
-    } catch (const DbError& e) {
-        throw StartupError(e.message());
+        report.lines << "Textos de la base de datos antigua declarados como Windows-1252";
     }
     report.lines << "Base de datos abierta: " + name;
 }
@@ -77,9 +90,7 @@ void TdmGeneral::detectPort(const QString& sysRoot, StartupReport& report)
     const QStringList ports = detectPrinterPorts(sysRoot);
     gPuerto.clear();
     if (ports.isEmpty())
-        notifier().message("ERROR: No se ha detectado ninguna impresora. favor verifique el la conexion de la misma, "
-                           "cierre y vuelva a ingresar.!",
-                           Notifier::Kind::Error);
+        reportNoPortFound();
     else if (ports.size() == 1)
         gPuerto = ports.first();
     if (gPuerto.startsWith("COM") && gPuerto.size() > 4)
@@ -87,6 +98,26 @@ void TdmGeneral::detectPort(const QString& sysRoot, StartupReport& report)
                            "fiscal, cierre el sistema y vuela a ingresar.",
                            Notifier::Kind::Error);
     report.lines << QString("Puertos detectados: %1").arg(ports.isEmpty() ? "ninguno" : ports.join(", "));
+}
+
+void TdmGeneral::reportNoPortFound()
+{
+    int model = 0;
+    try {
+        model = DbPrincipal.scalar("SELECT FIRST 1 IDIMPRESORA FROM EMPRESA").toInt();
+    } catch (const AppError&) {
+        // No company row yet: the start stops on it further on.
+    }
+    if (printsOnVirtualPrinter(model)) {
+        notifier().message(QString("Impresora virtual en uso (modelo %1): los documentos se imprimen sin una "
+                                   "impresora fiscal conectada.")
+                               .arg(printerDescription(model)),
+                           Notifier::Kind::Information);
+        return;
+    }
+    notifier().message("ERROR: No se ha detectado ninguna impresora. favor verifique el la conexion de la misma, "
+                       "cierre y vuelva a ingresar.!",
+                       Notifier::Kind::Error);
 }
 
 StartupReport TdmGeneral::start(const QString& sysRoot)

@@ -1,7 +1,12 @@
 // The dataset: conversions and checks, durability, key allocation, master and detail.
 #include "TestEnvironment.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
 
 namespace {
 Dataset& clientes(TestEnvironment& env) { return *env.dm().tbCliente; }
@@ -169,4 +174,54 @@ TEST(Dataset, ARowTheServerFailsToProduceIsAnErrorNotNoData)
         FAIL() << "an overflow read as no rows";
     } catch (const DbError&) {
     }
+}
+
+TEST(Dataset, ARowAnotherConnectionHoldsIsRefusedAtOnce)
+{
+    TestEnvironment env;
+    addCliente(clientes(env), "8-1", "ANTES");
+    // Another desk changes the same customer and keeps its transaction open until this
+    // desk has tried, or for ten seconds: a save that waited would succeed after it.
+    std::mutex m;
+    std::condition_variable changed;
+    bool holding = false, tried = false;
+    std::thread otherDesk([&] {
+        {
+            Database other("other-desk");
+            other.open(env.databasePath(), "masterkey");
+            QSqlDatabase c = other.connection();
+            c.transaction();
+            QSqlQuery(c).exec("UPDATE CLIENTE SET NOMBRE = 'OTRA CAJA' WHERE IDT = '8-1'");
+            std::unique_lock lock(m);
+            holding = true;
+            changed.notify_all();
+            changed.wait_for(lock, std::chrono::seconds(10), [&] { return tried; });
+            c.rollback();
+        }
+        QSqlDatabase::removeDatabase("other-desk");
+    });
+    {
+        std::unique_lock lock(m);
+        changed.wait(lock, [&] { return holding; });
+    }
+    Dataset& d = clientes(env);
+    d.edit();
+    d.setValue("NOMBRE", "ESTA CAJA");
+    try {
+        d.post();
+        ADD_FAILURE() << "the save waited for the other desk";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::LockConflict);
+        EXPECT_TRUE(e.message().startsWith("Otro puesto u otro programa está modificando el mismo registro"))
+            << e.message().toStdString();
+    }
+    {
+        std::lock_guard lock(m);
+        tried = true;
+    }
+    changed.notify_all();
+    otherDesk.join();
+    EXPECT_EQ(d.state(), Dataset::State::Edit);  // what was typed is still there to save again
+    d.post();
+    EXPECT_EQ(env.dm().FastQuery("SELECT NOMBRE FROM CLIENTE WHERE IDT = '8-1'").toString(), "ESTA CAJA");
 }

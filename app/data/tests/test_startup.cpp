@@ -2,6 +2,7 @@
 #include "Ansi.h"
 #include "FirebirdEmbedded.h"
 #include "Globals.h"
+#include "InstallationDatabase.h"
 #include "PortDetection.h"
 #include "Settings.h"
 #include "StartupFiles.h"
@@ -98,14 +99,18 @@ TEST(Startup, PortMessagesAndTheCompanyPortFallback)
     struct Case {
         QStringList devices;
         QString fiscalCom12;
-        int messages;
+        QString hkaLibrary;
+        QString message;  // the start of the one message shown, if any
         QString port;
     };
+    const QString virtualInUse = "Impresora virtual en uso (modelo STAR TSP650)";
+    const QString noPrinter = "ERROR: No se ha detectado ninguna impresora.";
     const Case cases[] = {
-        {{}, {}, 1, "COM1"},                                // none: first message, company port
-        {{"ttyUSB0", "ttyUSB1"}, {}, 0, "COM1"},            // two: no message, company port
-        {{"ttyUSB0"}, {}, 0, "/dev/ttyUSB0"},               // one
-        {{"ttyUSB3"}, "/dev/ttyUSB3", 1, "COM12"},          // COM12: second message, still used
+        {{}, {}, {}, virtualInUse, "COM1"},                          // none, virtual printer: said so
+        {{}, {}, "/opt/hka/libtfhka.so", noPrinter, "COM1"},         // none, real printer: first message
+        {{"ttyUSB0", "ttyUSB1"}, {}, {}, {}, "COM1"},                // two: no message, company port
+        {{"ttyUSB0"}, {}, {}, {}, "/dev/ttyUSB0"},                   // one
+        {{"ttyUSB3"}, "/dev/ttyUSB3", {}, "ERROR: Asignacion de puerto invalida.", "COM12"},  // still used
     };
     for (const Case& c : cases) {
         TestEnvironment env(false);
@@ -113,9 +118,13 @@ TEST(Startup, PortMessagesAndTheCompanyPortFallback)
             addTty(env.sysRoot(), d, "pl2303");
         if (!c.fiscalCom12.isEmpty())
             qputenv("FISCAL_COM12", c.fiscalCom12.toUtf8());
+        if (!c.hkaLibrary.isEmpty())
+            settings().setText("printer/hkaLibrary", c.hkaLibrary);
         env.dm().start(env.sysRoot());
         qunsetenv("FISCAL_COM12");
-        EXPECT_EQ(env.notes.messages.size(), c.messages) << c.port.toStdString();
+        EXPECT_EQ(env.notes.messages.size(), c.message.isEmpty() ? 0 : 1) << c.port.toStdString();
+        if (!c.message.isEmpty() && !env.notes.messages.isEmpty())
+            EXPECT_TRUE(env.notes.messages.first().startsWith(c.message)) << env.notes.messages.first().toStdString();
         EXPECT_EQ(gPuerto, c.port);
         EXPECT_EQ(readFile(env.dataFolder() + "/config.dat"), toAnsi("<" + c.port + ">\r\n<INFILE.TXT>\r\n<DEBUG,N>\r\n"));
     }
@@ -136,8 +145,11 @@ TEST(Startup, BadDatabaseFilesStopTheStartAndAreLeftAlone)
         TestEnvironment env(false);
         writeFile(env.databasePath(), c.content);
         const QString message = startupFailure(env);
-        EXPECT_TRUE(message.startsWith("Favor Ingresar nuevamente: No se puede abrir la base de datos"))
+        // A Spanish cause first, the engine's own text after it.
+        EXPECT_TRUE(message.startsWith("Favor Ingresar nuevamente: No se puede abrir la base de datos " +
+                                       env.databasePath() + ": el archivo no es una base de datos de Firebird"))
             << c.name << ": " << message.toStdString();
+        EXPECT_TRUE(message.contains("(motor: ")) << c.name;
         EXPECT_EQ(readFile(env.databasePath()), c.content) << c.name;
     }
 }
@@ -165,9 +177,19 @@ TEST(Startup, GarbageSettingsAndUnwritableFolderStopTheStart)
         writeFile(env.path("tarnelkav.ini"), QByteArray("\x00\x01\x02garbage", 10));
         setSettings(std::make_shared<Settings>(env.path("tarnelkav.ini")));
         EXPECT_TRUE(startupFailure(env).contains("no es un archivo de texto"));
+        EXPECT_FALSE(QFileInfo::exists(env.databasePath()));
     }
     // A folder in place of config.dat cannot be replaced.
     TestEnvironment blocked(false);
     QDir().mkpath(blocked.dataFolder() + "/config.dat/inside");
     EXPECT_TRUE(startupFailure(blocked).startsWith("Favor Ingresar nuevamente: No se puede reemplazar"));
+}
+
+TEST(Startup, AHalfBuiltDatabaseLeftByAnInterruptedStartIsBuiltAgain)
+{
+    TestEnvironment env(false);
+    writeFile(databaseUnderConstruction(env.databasePath()), QByteArray(300000, 'x'));
+    env.dm().start(env.sysRoot());
+    EXPECT_FALSE(QFileInfo::exists(databaseUnderConstruction(env.databasePath())));
+    EXPECT_EQ(env.dm().FastQuery("SELECT COUNT(*) FROM EMPRESA").toInt(), 1);
 }

@@ -1,0 +1,136 @@
+// Databases a shop already has, made for the purpose by the engine's own isql tool: an
+// older schema in the WIN1252 and NONE character sets with accented names, and a
+// database of another program. Each goes through a whole start.
+#include "Ansi.h"
+#include "Schema.h"
+#include "TestEnvironment.h"
+
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+// Runs `script` (bytes as a client in `charset` would send them) through isql-fb.
+QString runIsql(const QString& folder, const QByteArray& script, const QString& charset,
+                const QString& database = {})
+{
+    const QString path = folder + "/script.sql";
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(script) != script.size())
+        return "cannot write " + path;
+    file.close();
+    QStringList arguments = {"-q", "-b", "-user", "SYSDBA", "-ch", charset, "-i", path};
+    if (!database.isEmpty())
+        arguments << database;
+    QProcess isql;
+    isql.start("isql-fb", arguments);
+    if (!isql.waitForFinished(60000))
+        return "isql-fb did not finish: " + isql.errorString();
+    const QString errors = QString::fromUtf8(isql.readAllStandardError());
+    return isql.exitCode() == 0 && errors.isEmpty() ? QString() : errors + " (exit " + QString::number(isql.exitCode()) + ")";
+}
+
+// Bytes the way an older Windows client stored them.
+QByteArray olderInstallation(const QString& path, const QString& charset, const std::function<QByteArray(const QString&)>& encode)
+{
+    QByteArray script = "SET SQL DIALECT 3;\n";
+    script += "CREATE DATABASE '" + path.toUtf8() + "' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET " +
+              charset.toUtf8() + ";\n";
+    for (const QString& statement : baseTableStatements())
+        script += statement.toUtf8() + ";\n";
+    script += encode(
+        "INSERT INTO EMPRESA (IDEMPRESA, IDT, NOMBRECOMERCIAL, RAZONSOCIAL, DIRECCION, TELEFONO, EMAIL, PUERTOPRINTER) "
+        "VALUES (1, '8-NT-1', 'FERRETERÍA PEÑA', 'FERRETERÍA PEÑA, S.A.', 'AVENIDA ESPAÑA, ÑUÑOA', '555', "
+        "'peña@example.com', 'COM1');\n"
+        "INSERT INTO CLASIFICACIONCLIENTE VALUES (1, 'GENERAL');\n"
+        "INSERT INTO CLIENTE (IDCLIENTE, IDT, NOMBRE, RAZONSOCIAL, IDCLASIFICACIONCLIENTE) "
+        "VALUES (1, '4-1', 'JOSÉ NÚÑEZ', 'JOSÉ NÚÑEZ E HIJOS', 1);\n"
+        "INSERT INTO VENDEDOR VALUES (0, 'MOSTRADOR', 0);\n"
+        "INSERT INTO GENERADOR VALUES ('MOVIMIENTODETALLE', 1);\n"
+        "INSERT INTO GENERADOR VALUES ('MOVIMIENTOPAGO', 1);\n"
+        "COMMIT;\n");
+    return script;
+}
+
+QByteArray storedBytes(const QString& folder, const QString& database, const QString& sql)
+{
+    const QString out = folder + "/out.txt";
+    QFile::remove(out);
+    const QString failed = runIsql(folder, ("OUTPUT " + out + ";\nSET HEADING OFF;\n" + sql + "\n").toUtf8(), "NONE",
+                                   database);
+    EXPECT_EQ(failed, "");
+    QFile f(out);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray utf8(const QString& text) { return text.toUtf8(); }
+}
+
+TEST(OlderDatabase, Windows1252AndNoneCharacterSetsKeepTheirLettersThroughAWholeStart)
+{
+    struct Case {
+        const char* charset;
+        const char* clientCharset;
+        std::function<QByteArray(const QString&)> encode;
+    };
+    const Case cases[] = {
+        {"WIN1252", "UTF8", utf8},  // the engine converts what the client sends
+        {"NONE", "NONE", toAnsi},   // stored as a Windows client sent it, byte for byte
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.charset);
+        TestEnvironment env(false);
+        QDir().mkpath(env.dataFolder());
+        ASSERT_EQ(runIsql(env.path(""), olderInstallation(env.databasePath(), c.charset, c.encode), c.clientCharset), "");
+        const QString keys = "SELECT RDB$CONSTRAINT_NAME, RDB$CONSTRAINT_TYPE FROM RDB$RELATION_CONSTRAINTS "
+                             "WHERE RDB$CONSTRAINT_TYPE IN ('PRIMARY KEY', 'UNIQUE', 'FOREIGN KEY') "
+                             "AND RDB$RELATION_NAME NOT STARTING WITH 'CHQ' ORDER BY 1;";
+        const QByteArray keysBefore = storedBytes(env.path(""), env.databasePath(), keys);
+        ASSERT_TRUE(keysBefore.contains("UQ_CLIENTE_IDT"));
+
+        env.dm().start(env.sysRoot());
+        EXPECT_EQ(storedBytes(env.path(""), env.databasePath(), keys), keysBefore);  // every key still there
+
+        TdmGeneral& dm = env.dm();
+        EXPECT_EQ(dm.tbEmpresa->text("NOMBRECOMERCIAL"), "FERRETERÍA PEÑA");
+        EXPECT_EQ(dm.tbEmpresa->text("DIRECCION"), "AVENIDA ESPAÑA, ÑUÑOA");
+        ASSERT_TRUE(dm.tbCliente->locate("IDCLIENTE", 1));
+        EXPECT_EQ(dm.tbCliente->text("NOMBRE"), "JOSÉ NÚÑEZ");
+        EXPECT_EQ(dm.FastQuery("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'MOVIMIENTO' "
+                               "AND RDB$FIELD_NAME = 'PIEPAG6'").toInt(), 1);  // the upgrade steps ran
+
+        // What the program stores goes to the file as Windows-1252, like the rest.
+        dm.tbCliente->append();
+        dm.tbCliente->setValue("IDT", "4-2");
+        dm.tbCliente->setValue("NOMBRE", "ÑANDÚ ÁVILA");
+        dm.tbCliente->setValue("RAZONSOCIAL", "");
+        dm.tbCliente->post();
+        const QByteArray bytes = storedBytes(env.path(""), env.databasePath(),
+                                             "SELECT NOMBRE FROM CLIENTE WHERE IDT = '4-2';");
+        EXPECT_TRUE(bytes.contains(toAnsi("ÑANDÚ ÁVILA"))) << bytes.toHex().toStdString();
+    }
+}
+
+TEST(OlderDatabase, ADatabaseOfAnotherProgramIsRefusedAndLeftUnchanged)
+{
+    TestEnvironment env(false);
+    QDir().mkpath(env.dataFolder());
+    const QByteArray script = "CREATE DATABASE '" + env.databasePath().toUtf8() +
+                              "' USER 'SYSDBA' DEFAULT CHARACTER SET UTF8;\n"
+                              "CREATE TABLE EMPRESA (ID INTEGER, NOMBRE VARCHAR(50));\n"
+                              "CREATE TABLE FACTURAS (ID INTEGER);\nCOMMIT;\n";
+    ASSERT_EQ(runIsql(env.path(""), script, "UTF8"), "");
+    const QString objects = "SELECT COUNT(*) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0;\n"
+                            "SELECT COUNT(*) FROM RDB$FIELDS WHERE RDB$FIELD_NAME NOT STARTING WITH 'RDB$';";
+    const QByteArray before = storedBytes(env.path(""), env.databasePath(), objects);
+
+    try {
+        env.dm().start(env.sysRoot());
+        FAIL() << "another program's database started";
+    } catch (const StartupError& e) {
+        EXPECT_TRUE(e.message().startsWith("Favor Ingresar nuevamente: la base de datos " + env.databasePath() +
+                                           " no es de TarnelKAV (le faltan las tablas MENU, PAGO"))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(storedBytes(env.path(""), env.databasePath(), objects), before);  // no domain, no table added
+}
