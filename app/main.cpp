@@ -5,6 +5,7 @@
 #include "MessageBoxNotifier.h"
 #include "Notifier.h"
 #include "PasswordHash.h"
+#include "SecretInput.h"
 #include "Settings.h"
 #include "TdmGeneral.h"
 #include "TfgenMenu.h"
@@ -34,13 +35,20 @@ int upgradeDatabase()
     }
 }
 
-int setServiceCode(const QString& code)
+int setServiceCode(const QStringList& arguments)
 {
-    if (code.isEmpty()) {
-        QTextStream(stderr) << "El codigo de servicio no puede estar vacio.\n";
+    if (!arguments.isEmpty()) {
+        QTextStream(stderr) << "El codigo de servicio no se escribe en la linea de comandos, donde otros lo ven: "
+                               "escribalo cuando se pida, o paselo por la entrada estandar. No se guardo nada.\n";
         return 2;
     }
-    settings().setText("installation/ServiceCodeHash", hashSecret(code));
+    QString problem;
+    const std::optional<QString> code = readSecret("Codigo de servicio", problem);
+    if (!code) {
+        QTextStream(stderr) << problem << '\n';
+        return 2;
+    }
+    settings().setText("installation/ServiceCodeHash", hashSecret(*code));
     QTextStream(stdout) << "Codigo de servicio guardado en " << settings().filePath() << '\n';
     return 0;
 }
@@ -75,14 +83,15 @@ int main(int argc, char* argv[])
     parser.addVersionOption();
     QCommandLineOption upgrade("upgrade-database",
                                "Ejecuta el inicio hasta abrir las tablas compartidas, informa lo hecho y termina.");
-    QCommandLineOption serviceCode("set-service-code", "Guarda (cifrado) el codigo de servicio de los tres decimales.",
-                                   "codigo");
+    QCommandLineOption serviceCode("set-service-code",
+                                   "Guarda (cifrado) el codigo de servicio de los tres decimales, leido de la entrada "
+                                   "estandar (en una terminal se pide sin mostrarlo).");
     parser.addOption(upgrade);
     parser.addOption(serviceCode);
     parser.process(*app);
 
     if (parser.isSet(serviceCode))
-        return setServiceCode(parser.value(serviceCode));
+        return setServiceCode(parser.positionalArguments());
     if (parser.isSet(upgrade))
         return upgradeDatabase();
 

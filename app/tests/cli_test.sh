@@ -39,7 +39,33 @@ if command -v isql-fb >/dev/null; then
   [ "$(stat -c %s "$work/data/tarnelkav.fdb")" = "$size" ] || fail "the held database changed size"
 fi
 
-"$program" --set-service-code 2468 >/dev/null || fail "--set-service-code"
+# The service code never stands on the command line: standard input, or typed without echo.
+echo 2468 | "$program" --set-service-code >/dev/null || fail "--set-service-code from standard input"
 grep -qE "ServiceCodeHash=\"?pbkdf2-sha256" "$work/tarnelkav.ini" || fail "service code not stored hashed"
 grep -q "2468" "$work/tarnelkav.ini" && fail "service code stored in the clear"
+stored=$(cat "$work/tarnelkav.ini")
+for refused in "--set-service-code 1357" "--set-service-code=1357"; do
+  # shellcheck disable=SC2086
+  echo 1357 | "$program" $refused >/dev/null 2>&1 && fail "$refused was accepted"
+done
+"$program" --set-service-code </dev/null >/dev/null 2>&1 && fail "an empty standard input was accepted"
+[ "$(cat "$work/tarnelkav.ini")" = "$stored" ] || fail "a refused service code changed the settings"
+
+# At a terminal: asked twice, nothing echoed.
+if command -v socat >/dev/null; then
+  mkfifo "$work/tty.in"
+  socat PIPE:"$work/tty.in"'!!'CREATE:"$work/tty.out" EXEC:"$program --set-service-code",pty,setsid,ctty,stderr &
+  socat_pid=$!
+  exec 8>"$work/tty.in"
+  wait_for() { for _ in $(seq 100); do grep -q "$1" "$work/tty.out" 2>/dev/null && return 0; sleep 0.1; done; return 1; }
+  wait_for "Codigo de servicio: " || fail "no prompt at a terminal"
+  echo 9753 >&8
+  wait_for "Repita codigo de servicio: " || fail "the code was not asked again"
+  echo 9753 >&8
+  wait_for "guardado" || fail "the typed code was not stored: $(cat "$work/tty.out")"
+  exec 8>&-
+  wait "$socat_pid"
+  grep -q 9753 "$work/tty.out" && fail "the typed code was echoed"
+  [ "$(cat "$work/tarnelkav.ini")" = "$stored" ] && fail "the typed code was not stored"
+fi
 echo "command line: all checks passed"

@@ -30,6 +30,27 @@ std::string aliquota(int arancel)
     return codes[arancel - 1];
 }
 
+QDate printerDateOf(const std::string& ddmmyy)
+{
+    const QString text = QString::fromLatin1(ddmmyy.c_str());
+    const QDate date(text.mid(4, 2).toInt() + 2000, text.mid(2, 2).toInt(), text.left(2).toInt());
+    if (!date.isValid())
+        throw AppError(QString("Fecha de la impresora invalida: '%1'").arg(text));
+    return date;
+}
+
+QString serialOf(const std::string& buffer) { return QString::fromLatin1(buffer.c_str()).remove(' '); }
+
+int counterOf(const std::string& buffer)
+{
+    const QString text = QString::fromLatin1(buffer.c_str()).trimmed();
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    if (!ok || number < 0)
+        throw AppError(QString("Contador de la impresora ilegible: '%1'").arg(text));
+    return number;
+}
+
 void verifyStatus(fiscal::BematechLibrary& library)
 {
     int ack = 0, st1 = 0, st2 = 0;
@@ -40,7 +61,7 @@ QString readSerial(fiscal::BematechLibrary& library)
 {
     std::string buffer(fiscal::kBematechSerialWidth, ' ');
     check(library.Bematech_FI_NumeroSerie(buffer));
-    return QString::fromLatin1(buffer.c_str()).remove(' ');
+    return serialOf(buffer);
 }
 
 Counter readCounter(fiscal::BematechLibrary& library, int kind)
@@ -53,7 +74,8 @@ Counter readCounter(fiscal::BematechLibrary& library, int kind)
         counter.code = library.Bematech_FI_ContadorNotaDeCreditoMFD(buffer);
     else
         throw AppError("Transaccion no soportada en impresora fiscal");
-    counter.lastNumber = QString::fromLatin1(buffer.c_str()).trimmed().toInt();
+    if (counter.code == fiscal::BematechCode::Ok)
+        counter.lastNumber = counterOf(buffer);
     return counter;
 }
 

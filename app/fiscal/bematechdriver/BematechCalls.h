@@ -3,6 +3,7 @@
 #include "BematechLibrary.h"
 #include "Decimal.h"
 
+#include <QDate>
 #include <QString>
 #include <string>
 
@@ -20,10 +21,18 @@ std::string fixedWidth(const Decimal& value, int decimals, int width);
 // The tax code of a line's ARANCEL; throws AppError for one the printer has none for.
 std::string aliquota(int arancel);
 
+// The printer's answers read out of their buffers. A date is DDMMYY; a counter is decimal.
+// Both throw AppError when the buffer holds something else: a document must never be
+// numbered or dated from an answer that was not understood.
+QDate printerDateOf(const std::string& ddmmyy);
+QString serialOf(const std::string& buffer);
+int counterOf(const std::string& buffer);
+
 void verifyStatus(fiscal::BematechLibrary& library);
 // The registration number without spaces.
 QString readSerial(fiscal::BematechLibrary& library);
-// The last number of `kind` (1 invoice, 2 credit note) as the call answered it, and its result code.
+// The last number of `kind` (1 invoice, 2 credit note) as the call answered it (0 when the call
+// failed), and its result code.
 struct Counter {
     int code = 0;
     int lastNumber = 0;

@@ -28,11 +28,7 @@ QDate printerDate(fiscal::BematechLibrary& library)
     std::string date(fiscal::kBematechDateWidth, ' ');
     std::string time(fiscal::kBematechTimeWidth, ' ');
     check(library.Bematech_FI_FechaHoraImpresora(date, time));
-    const QString ddmmyy = QString::fromLatin1(date.c_str());
-    const QDate result(ddmmyy.mid(4, 2).toInt() + 2000, ddmmyy.mid(2, 2).toInt(), ddmmyy.left(2).toInt());
-    if (!result.isValid())
-        throw AppError(QString("Fecha de la impresora invalida: '%1'").arg(ddmmyy));
-    return result;
+    return printerDateOf(date);
 }
 }
 

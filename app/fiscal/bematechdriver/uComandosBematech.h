@@ -21,8 +21,8 @@ struct BematechStatus {
 
 // Status (closing and reopening the port once when the first check fails), date,
 // registration number and the counter of `kind` (1 invoice, 2 credit note; anything else
-// is refused). A counter that cannot be read is shown and counts as 0. On a failure the
-// open document is cancelled and Serial is empty.
+// is refused). A counter call that fails is shown and counts as 0; a counter answer that is
+// not a number is a failure. On a failure the open document is cancelled and Serial is empty.
 BematechStatus ConsultarBematech(fiscal::BematechLibrary& library, int kind);
 
 struct TResultaBematech {

@@ -1,5 +1,6 @@
 #include "HkaStatus.h"
 
+#include "Ansi.h"
 #include "Errors.h"
 #include "Rounding.h"
 
@@ -68,6 +69,12 @@ long double amount(const QString& answer, int position, int length)
 {
     return RoundHalfUp(2, static_cast<long double>(number(answer, position, length)) / 100.0L);
 }
+}
+
+QString firstAnswerLine(const QByteArray& fileContent)
+{
+    const qsizetype end = fileContent.indexOf('\n');
+    return fromAnsi(end < 0 ? fileContent : fileContent.left(end)).remove('\r');
 }
 
 tgIFS1 LeerS1(const QString& answer)

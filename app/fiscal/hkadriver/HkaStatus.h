@@ -1,5 +1,6 @@
 #pragma once
 // The HKA printer's status and error codes as texts, and its two status answers.
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QTime>
@@ -44,6 +45,10 @@ struct tgIFS2 {
     int NumeroDePagosRealizados = 0;
     int Condicion = 0;
 };
+
+// The answer the printer library left in "tfhka.res": its first line, Windows-1252, without
+// the line end.
+QString firstAnswerLine(const QByteArray& fileContent);
 
 // A field that is not a number raises AppError with the conversion's text.
 tgIFS1 LeerS1(const QString& answer);

@@ -89,7 +89,7 @@ QString InterfazFiscal::ConsultarEstado(const QString& command)
     QFile answer(file);
     if (!answer.open(QIODevice::ReadOnly))
         throw AppError(QString("No se puede leer la respuesta de la impresora %1: %2").arg(file, answer.errorString()));
-    return fromAnsi(answer.readLine()).remove('\r').remove('\n');
+    return firstAnswerLine(answer.readLine());
 }
 
 QString InterfazFiscal::VerificarImpresora(int model)

@@ -1,9 +1,21 @@
 #include "SpoolerAnswer.h"
 
+#include "Ansi.h"
 #include "Errors.h"
 #include "TextHelpers.h"
 
 #include <array>
+
+QStringList answerLines(const QByteArray& content)
+{
+    QStringList lines;
+    for (const QString& line : fromAnsi(content).split("\n")) {
+        const QString clean = QString(line).remove('\r');
+        if (!clean.trimmed().isEmpty())
+            lines << clean;
+    }
+    return lines;
+}
 
 QStringList answerFields(const QString& line)
 {

@@ -1,8 +1,13 @@
 #pragma once
 // Reading the spooler's answer lines: "<TAG,field,...>", fields numbered from 0.
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
+
+// The lines of an answer file's content (Windows-1252, lines ended by CR LF or LF), empty ones
+// left out.
+QStringList answerLines(const QByteArray& content);
 
 // The fields of one answer line: the first and last character dropped, split at every comma.
 QStringList answerFields(const QString& line);

@@ -2,6 +2,7 @@
 
 #include "Ansi.h"
 #include "Errors.h"
+#include "SpoolerAnswer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -90,11 +91,5 @@ std::optional<QStringList> SpoolerExchange::readAnswer() const
         return std::nullopt;
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QString("No se puede leer %1: %2").arg(answerPath(), file.errorString()));
-    QStringList lines;
-    for (const QString& line : fromAnsi(file.readAll()).split("\n")) {
-        const QString clean = QString(line).remove('\r');
-        if (!clean.trimmed().isEmpty())
-            lines << clean;
-    }
-    return lines;
+    return answerLines(file.readAll());
 }

@@ -1,15 +1,11 @@
 #include "config_file.h"
 
 #include <cstdio>
-#include <cstring>
 
-#include "crc16.h"
 #include "link.h"
 
 namespace istmora {
 namespace {
-
-constexpr std::size_t kCheckedBytes = 12;
 
 void createConfigFile(ConfigRecord& record) {
     logLine("Error al abrir el archivo de configuracion, se creará uno nuevo...\r\n");
@@ -27,12 +23,6 @@ void createConfigFile(ConfigRecord& record) {
 
 }  // namespace
 
-std::uint32_t configCheck(const ConfigRecord& record) {
-    std::uint8_t bytes[sizeof record];
-    std::memcpy(bytes, &record, sizeof record);
-    return crc16(std::span(bytes, kCheckedBytes));
-}
-
 bool loadConfigRecord(MissingConfig missing) {
     ConfigRecord& record = libraryState().config;
     if (record.lineWidth != 0) return false;
@@ -46,14 +36,14 @@ bool loadConfigRecord(MissingConfig missing) {
         }
         return false;
     }
-    ConfigRecord loaded{};
-    const bool complete = std::fread(&loaded, sizeof loaded, 1, file) == 1;
+    std::uint8_t bytes[sizeof record];
+    const std::size_t read = std::fread(bytes, 1, sizeof bytes, file);
     std::fclose(file);
-    const bool matches = complete && (loaded.check & 0xFFFF) == configCheck(loaded);
-    if (!matches) loaded.lineWidth = 0;
-    if (loaded.lineWidth == 0) loaded.lineWidth = kDefaultLineWidth;
-    record = loaded;
-    return matches;
+    const ConfigContent content = configFromBytes(std::span(bytes, read));
+    if (content.widthRefused)
+        logLine("Ancho de linea no valido en %s, se usa %d.\r\n", kConfigFileName, kDefaultLineWidth);
+    record = content.record;
+    return content.checkMatches;
 }
 
 }  // namespace istmora

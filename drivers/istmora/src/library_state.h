@@ -17,6 +17,9 @@ struct ConfigRecord {
 };
 static_assert(sizeof(ConfigRecord) == 16);
 
+// The printer prints 40 or 80 characters a line; no other width is real.
+inline constexpr bool isLineWidth(std::int32_t width) { return width == 40 || width == 80; }
+
 // Link detail bytes.
 inline constexpr int kDetailFailure = 1;
 inline constexpr int kDetailLinkCode = 2;

@@ -81,4 +81,11 @@ inline int formSize(const Layout& layout, bool textMode) { return textMode ? lay
 // Prints every labelled field ("%.8x" for counts, "%f" for amounts), then an empty line.
 void dump(const Layout& layout, std::span<const std::uint8_t> wire, std::FILE* to);
 
+// The printer's file directory (16 entries of 32 bytes) as the content of the local file
+// "fileList": each entry's 8+3 name, bytes as sent, on a line of its own. Missing bytes read
+// as zero.
+inline constexpr std::size_t kDirectoryEntries = 16;
+inline constexpr std::size_t kDirectoryEntrySize = 32;
+Bytes fileListText(std::span<const std::uint8_t> directory);
+
 }  // namespace istmora::records

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "library_state.h"
 #include "records_input.h"
 
 namespace istmora::records {
@@ -50,6 +51,7 @@ std::optional<Bytes> documentPayload(const char* input) {
 }
 
 std::optional<Bytes> itemPayload(const char* input, int width) {
+  if (!isLineWidth(width)) return std::nullopt;
   InputReader in(input);
   const std::string_view code = in.raw(16);
   auto description = in.text(width);
@@ -88,6 +90,7 @@ Bytes subTotalPayload(const char* input) {
 }
 
 std::optional<Bytes> discountPayload(const char* input, int width) {
+  if (!isLineWidth(width)) return std::nullopt;
   InputReader in(input);
   const std::uint32_t integer = in.decimal(2);
   in.skip(1);
@@ -102,6 +105,7 @@ std::optional<Bytes> discountPayload(const char* input, int width) {
 }
 
 std::optional<Bytes> paymentPayload(const char* input, int width) {
+  if (!isLineWidth(width)) return std::nullopt;
   InputReader in(input);
   const std::uint8_t firstCode = in.digit();
   const std::uint8_t secondCode = in.digit();
@@ -120,6 +124,7 @@ std::optional<Bytes> paymentPayload(const char* input, int width) {
 }
 
 std::optional<Bytes> headerPayload(const char* input, int width) {
+  if (!isLineWidth(width)) return std::nullopt;
   InputReader in(input);
   const int linesSent = width >= 80 ? 2 : 5;
   Bytes p(linesSent * (width + 1), 0);

@@ -1,6 +1,7 @@
 // Command payloads built from the callers' inputs. A builder that returns
 // nullopt found an input error (a text too long or without its terminator);
-// nothing may be sent then.
+// nothing may be sent then. The builders sized by the line width refuse any
+// width but 40 and 80 the same way, rather than size a payload from it.
 #pragma once
 
 #include <cstdint>

@@ -15,20 +15,10 @@ using namespace istmora::records;
 
 namespace {
 
-constexpr std::size_t kDirectoryEntries = 16;
-constexpr std::size_t kDirectoryEntrySize = 32;
-constexpr std::size_t kEntryNameSize = 11;
-
-// The 8+3 name of each directory entry on a line of its own, bytes as sent.
 int writeFileList(const Answer& answer) {
   const int fd = createLocalFile("fileList");
   if (fd < 0) return kLinkReceptionFailed;
-  Bytes list;
-  for (std::size_t k = 0; k < kDirectoryEntries; ++k) {
-    const auto entry = answer.bytes.begin() + k * kDirectoryEntrySize;
-    list.insert(list.end(), entry, entry + kEntryNameSize);
-    list.push_back('\n');
-  }
+  const Bytes list = fileListText(answer.bytes);
   const bool written = ::write(fd, list.data(), list.size()) == static_cast<ssize_t>(list.size());
   ::close(fd);
   return written ? kLinkOk : kLinkReceptionFailed;

@@ -39,6 +39,18 @@ TEST(ItemPayload, PlacesEveryFieldAfterTheLineWidthRoom) {
   }
 }
 
+TEST(LineWidthPayloads, AWidthThePrinterDoesNotHaveBuildsNothing) {
+  const std::string item = itemInput("CAFE");
+  const std::string payment = istmora_test::paymentText("00", "EFECTIVO", "000000010.00");
+  for (int width : {-20, 0, 39, 41, 81, 4000}) {
+    SCOPED_TRACE(width);
+    EXPECT_FALSE(itemPayload(item.c_str(), width));
+    EXPECT_FALSE(discountPayload("01.00DESCUENTO", width));
+    EXPECT_FALSE(paymentPayload(payment.c_str(), width));
+    EXPECT_FALSE(headerPayload("A\0B\0C\0D\0E\0", width));
+  }
+}
+
 TEST(ItemPayload, PriceThousandthsRoundHalfUpToHundredths) {
   const struct { const char* digits; std::uint32_t integer; std::uint8_t hundredths; } cases[] = {
       {"00012.250", 12, 25}, {"00012.255", 12, 26}, {"00012.254", 12, 25}, {"00000.995", 1, 0}};

@@ -100,12 +100,12 @@ TEST_F(PortTest, FirstOperationCreatesTheConfigurationFile) {
     EXPECT_EQ(check, crc16(std::span(file).first(12)));
 }
 
-TEST_F(PortTest, ConfigurationFileLineWidthCountsOnlyWithAGoodCheck) {
+TEST_F(PortTest, ConfigurationFileLineWidthCountsOnlyWithAGoodCheckAndAPrinterWidth) {
     struct Case {
         std::int32_t width;
         bool goodCheck;
         int expected;
-    } cases[] = {{80, true, 80}, {80, false, 40}, {0, true, 40}};
+    } cases[] = {{80, true, 80}, {80, false, 40}, {0, true, 40}, {-20, true, 40}, {41, true, 40}, {4000, true, 40}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " " << c.goodCheck);
         istmora_test::resetLibrary();
@@ -114,6 +114,25 @@ TEST_F(PortTest, ConfigurationFileLineWidthCountsOnlyWithAGoodCheck) {
         EXPECT_EQ(lineWidth(), c.expected);
         EXPECT_EQ(libraryState().config.portNumber, 4);
     }
+}
+
+// A width the printer cannot have, loaded while the printer does not answer the
+// status check (which would replace it), must never size a payload.
+TEST_F(PortTest, ConfiguredWidthOfAnotherPrinterNeverSizesAnItem) {
+    writeConfigFile(-20, true);
+    // Scrambling byte and status of the opening, then the item's status pre-check: unanswered.
+    for (int attempt = 0; attempt < 12; ++attempt) sim_.queueFault(Fault::Nack);
+    ASSERT_EQ(WOpenPort("COM12"), 1);
+    std::string code("ART-001");
+    code.resize(16, '\0');
+    const std::string input = code + "CAFE" + '\0' + "0000001.00" + "00002.000" + "01";
+    std::vector<char> out(1024);
+    item(input.c_str(), out.data());
+    std::vector<Bytes> items;
+    for (const auto& c : sim_.commands())
+        if (c.code == 32) items.push_back(c.payload);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].size(), 40u + 29u);
 }
 
 TEST_F(PortTest, LostPortIsReopenedButNotAfterClosing) {

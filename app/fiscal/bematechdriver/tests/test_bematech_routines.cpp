@@ -1,5 +1,7 @@
 // The routines of one document on the virtual printer: arguments as the printer receives them.
+#include "BematechCalls.h"
 #include "BematechDriverTest.h"
+#include "Errors.h"
 #include "uComandosBematech.h"
 
 TEST(TextoErrorBematech, KnownAndUnknownCodes)
@@ -11,6 +13,20 @@ TEST(TextoErrorBematech, KnownAndUnknownCodes)
     EXPECT_EQ(TextoErrorBematech(-28), "No hay informaciones para serem impresas !");
     EXPECT_EQ(TextoErrorBematech(-9), "Error Desconocido: -9");
     EXPECT_EQ(TextoErrorBematech(2), "Error Desconocido: 2");
+}
+
+// A document is never numbered or dated from an answer buffer that holds something else.
+TEST(BematechAnswers, BuffersAreReadOnlyWhenTheyHoldWhatTheyShould)
+{
+    using namespace bematech_calls;
+    EXPECT_EQ(printerDateOf("150324"), QDate(2024, 3, 15));
+    EXPECT_EQ(serialOf("BE 0912345678  "), "BE0912345678");
+    EXPECT_EQ(counterOf("000041"), 41);
+    EXPECT_EQ(counterOf("  41  "), 41);
+    for (const char* date : {"310224", "      ", "1a0324"})
+        EXPECT_THROW(printerDateOf(date), AppError) << date;
+    for (const char* counter : {"12A456", "      ", "-00001"})
+        EXPECT_THROW(counterOf(counter), AppError) << counter;
 }
 
 class BematechRoutines : public BematechDriverTest {};

@@ -45,6 +45,13 @@ TEST(HkaStatus, S2AmountsAreRoundedToCents)
     EXPECT_FALSE(LeerS2(a.left(68)).valid);
 }
 
+TEST(HkaStatus, AnswerIsTheFirstLineOfTheFile)
+{
+    EXPECT_EQ(firstAnswerLine("S1 A\xd1O\r\nS2\r\n"), QString::fromUtf8("S1 A\u00d1O"));
+    EXPECT_EQ(firstAnswerLine("S2 without end"), "S2 without end");
+    EXPECT_EQ(firstAnswerLine(""), "");
+}
+
 TEST(HkaStatus, CodeTables)
 {
     EXPECT_EQ(TextoEstado(4), "En modo fiscal y espera");
