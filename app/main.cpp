@@ -1,6 +1,7 @@
 // The TarnelKAV program: start-up, then the main window.
 #include "FiscalPrinting.h"
 #include "Globals.h"
+#include "ImportService.h"
 #include "MessageBoxNotifier.h"
 #include "Notifier.h"
 #include "PasswordHash.h"
@@ -48,7 +49,7 @@ int setServiceCode(const QString& code)
 bool runsWithoutWindow(int argc, char* argv[])
 {
     static const QList<QByteArray> options = {"-h", "--help", "-?", "--help-all", "-v", "--version",
-                                              "--upgrade-database", "--set-service-code"};
+                                              "--upgrade-database", "--set-service-code", "--service"};
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg = QByteArray(argv[i]).split('=').first();
         if (options.contains(arg))
@@ -76,12 +77,18 @@ int main(int argc, char* argv[])
                                    "codigo");
     parser.addOption(upgrade);
     parser.addOption(serviceCode);
+    QCommandLineOption service("service", "Imprime sin ventana lo que la importacion configurada encuentra.");
+    QCommandLineOption once("once", "Con --service: atiende lo pendiente y termina.");
+    parser.addOption(service);
+    parser.addOption(once);
     parser.process(*app);
 
     if (parser.isSet(serviceCode))
         return setServiceCode(parser.value(serviceCode));
     if (parser.isSet(upgrade))
         return upgradeDatabase();
+    if (parser.isSet(service))
+        return runImportService(parser.isSet(once));
 
     MessageBoxNotifier boxes;
     ScopedNotifier windowed(boxes);
