@@ -10,6 +10,7 @@
 #include "TfgenMenu.h"
 #include "TfrmMovimiento.h"
 #include "Tutorial.h"
+#include "WindowImport.h"
 #include "WindowRegistry.h"
 
 #include <QApplication>
@@ -100,7 +101,10 @@ int main(int argc, char* argv[])
         return 1;
     }
     installTutorial(gRutaSistema);
-    setTransactionWindowOpener([&dm](QWidget* parent) { openTransactionWindow(dm, installFiscalPrinting, parent); });
+    setTransactionWindowOpener([&dm](QWidget* parent) {
+        openTransactionWindow(
+            dm, [](MovimientoModel& m) { installFiscalPrinting(m); installWindowImport(m); }, parent);
+    });
     TfgenMenu window(dm);
     // Without a window manager (a kiosk till) "maximized" means nothing: take the screen.
     window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
