@@ -2,6 +2,7 @@
 #include "DesktopSession.h"
 #include "FiscalPrinting.h"
 #include "Globals.h"
+#include "ImportService.h"
 #include "MessageBoxNotifier.h"
 #include "Notifier.h"
 #include "PasswordHash.h"
@@ -11,6 +12,7 @@
 #include "TfgenMenu.h"
 #include "TfrmMovimiento.h"
 #include "Tutorial.h"
+#include "WindowImport.h"
 #include "WindowRegistry.h"
 
 #include <QApplication>
@@ -57,7 +59,7 @@ int setServiceCode(const QStringList& arguments)
 bool runsWithoutWindow(int argc, char* argv[])
 {
     static const QList<QByteArray> options = {"-h", "--help", "-?", "--help-all", "-v", "--version",
-                                              "--upgrade-database", "--set-service-code"};
+                                              "--upgrade-database", "--set-service-code", "--service"};
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg = QByteArray(argv[i]).split('=').first();
         if (options.contains(arg))
@@ -88,12 +90,18 @@ int main(int argc, char* argv[])
                                    "estandar (en una terminal se pide sin mostrarlo).");
     parser.addOption(upgrade);
     parser.addOption(serviceCode);
+    QCommandLineOption service("service", "Imprime sin ventana lo que la importacion configurada encuentra.");
+    QCommandLineOption once("once", "Con --service: atiende lo pendiente y termina.");
+    parser.addOption(service);
+    parser.addOption(once);
     parser.process(*app);
 
     if (parser.isSet(serviceCode))
         return setServiceCode(parser.positionalArguments());
     if (parser.isSet(upgrade))
         return upgradeDatabase();
+    if (parser.isSet(service))
+        return runImportService(parser.isSet(once));
 
     MessageBoxNotifier boxes;
     ScopedNotifier windowed(boxes);
@@ -105,7 +113,10 @@ int main(int argc, char* argv[])
         return 1;
     }
     installTutorial(gRutaSistema);
-    setTransactionWindowOpener([&dm](QWidget* parent) { openTransactionWindow(dm, installFiscalPrinting, parent); });
+    setTransactionWindowOpener([&dm](QWidget* parent) {
+        openTransactionWindow(
+            dm, [](MovimientoModel& m) { installFiscalPrinting(m); installWindowImport(m); }, parent);
+    });
     TfgenMenu window(dm);
     // Without a window manager (a kiosk till) "maximized" means nothing: take the screen.
     window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());

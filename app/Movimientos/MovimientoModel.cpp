@@ -293,7 +293,7 @@ void MovimientoModel::appendLine(const Line& line)
     l.post();
 }
 
-void MovimientoModel::appendPayment(int idFormaPago, const Money& valor)
+void MovimientoModel::appendPayment(int idFormaPago, const Money& valor, const QString& observacion)
 {
     enterPaymentsGrid();
     Dataset& p = tbMovimientoPago;
@@ -301,6 +301,8 @@ void MovimientoModel::appendPayment(int idFormaPago, const Money& valor)
         p.append();
     p.setValue("IDFORMAPAGO", idFormaPago);
     p.setValue("VALOR", QVariant::fromValue(valor));
+    if (!observacion.isEmpty())
+        p.setValue("OBSERVACION", observacion);
     p.post();
 }
 

@@ -1,0 +1,85 @@
+#include "DropFolder.h"
+
+#include "Errors.h"
+#include "Settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+const char* const kMarker = "NoBorrar.txt";
+const char* const kArchive = "Procesados";
+
+bool archives(const QString& folder, bool archiveWhenMarked)
+{
+    return archiveWhenMarked && QFileInfo::exists(QDir(folder).filePath(kMarker));
+}
+
+QString freeArchiveName(const QDir& archive, const QFileInfo& file)
+{
+    QString name = file.fileName();
+    for (int n = 2; archive.exists(name); ++n)
+        name = QString("%1 (%2)%3").arg(file.completeBaseName()).arg(n).arg(
+            file.suffix().isEmpty() ? QString() : "." + file.suffix());
+    return archive.filePath(name);
+}
+}
+
+QString dropFolder() { return settings().text("import/dropFolder", settings().dataFolder() + "/FacturaFiscal"); }
+
+DropFolderWatch::Look DropFolderWatch::look()
+{
+    QDir folder(folder_, "*." + suffix_, QDir::NoSort, QDir::Files | QDir::Hidden);
+    QFileInfoList ordered = folder.entryInfoList();
+    std::sort(ordered.begin(), ordered.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        return a.lastModified() != b.lastModified() ? a.lastModified() < b.lastModified()
+                                                     : a.fileName() < b.fileName();
+    });
+    Look result;
+    QHash<QString, Seen> now;
+    for (const QFileInfo& file : ordered) {
+        if (file.fileName().compare(kMarker, Qt::CaseInsensitive) == 0)
+            continue;
+        const Seen seen{file.size(), file.lastModified()};
+        now.insert(file.filePath(), seen);
+        result.anyFile = true;
+        if (result.readyPath.isEmpty() && seen_.value(file.filePath(), Seen{-1, {}}) == seen)
+            result.readyPath = file.filePath();
+    }
+    seen_ = now;
+    return result;
+}
+
+void checkRemovable(const QString& path, bool archiveWhenMarked)
+{
+    const QFileInfo file(path);
+    const QString folder = file.absolutePath();
+    QString blocked;
+    if (!QFileInfo(folder).isWritable())
+        blocked = folder;
+    else if (archives(folder, archiveWhenMarked) && QFileInfo::exists(QDir(folder).filePath(kArchive)) &&
+             !QFileInfo(QDir(folder).filePath(kArchive)).isWritable())
+        blocked = QDir(folder).filePath(kArchive);
+    if (!blocked.isEmpty())
+        throw AppError(QString("No se imprime el archivo %1: la carpeta %2 no admite cambios, y un documento impreso "
+                               "debe salir de la carpeta de entrada para no imprimirse otra vez. Corrija los permisos.")
+                           .arg(file.fileName(), blocked));
+}
+
+void removePrinted(const QString& path, bool archiveWhenMarked)
+{
+    const QFileInfo file(path);
+    QFile f(path);
+    bool done = false;
+    if (archives(file.absolutePath(), archiveWhenMarked)) {
+        QDir folder(file.absolutePath());
+        folder.mkpath(kArchive);
+        done = f.rename(freeArchiveName(QDir(folder.filePath(kArchive)), file));
+    } else {
+        done = f.remove();
+    }
+    if (!done)
+        throw AppError(QString("El documento del archivo %1 se imprimio, pero el archivo no salio de la carpeta (%2). "
+                               "Retirelo antes de volver a abrir, para que no se imprima otra vez.")
+                           .arg(file.fileName(), f.errorString()));
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The folder the back office drops its documents into, and what happens to a file there:
+// it is taken once it has stopped changing, and it leaves the folder once printed.
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+// The setting import/dropFolder, else <data folder>/FacturaFiscal.
+QString dropFolder();
+
+// Files ending in one suffix ("txt", capitals not minded). A producer may still be
+// writing a file when it first appears: a file is ready only once its size and
+// modification time are the same as at the previous look (one tick later).
+class DropFolderWatch {
+public:
+    DropFolderWatch(const QString& folder, const QString& suffix) : folder_(folder), suffix_(suffix) {}
+
+    struct Look {
+        QString readyPath;     // the oldest ready file (then by name); empty when none is
+        bool anyFile = false;  // some file is there, ready or not
+    };
+    Look look();
+
+private:
+    struct Seen {
+        qint64 size;
+        QDateTime modified;
+        bool operator==(const Seen&) const = default;
+    };
+    QString folder_;
+    QString suffix_;
+    QHash<QString, Seen> seen_;
+};
+
+// Before printing: the file must be removable afterwards (or movable into "Procesados"),
+// or a printed document would be taken and printed again.
+void checkRemovable(const QString& path, bool archiveWhenMarked);
+// After printing: moved into the sub-folder "Procesados" when the folder holds the marker
+// "NoBorrar.txt" (under its own name, or "name (2).xls" when that is taken), else deleted.
+void removePrinted(const QString& path, bool archiveWhenMarked);

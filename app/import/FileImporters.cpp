@@ -1,0 +1,110 @@
+#include "FileImporters.h"
+
+#include "DelimitedDocument.h"
+#include "DocumentText.h"
+#include "Errors.h"
+#include "HandOff.h"
+#include "ImportEngine.h"
+#include "MovimientoModel.h"
+#include "SpreadsheetDocument.h"
+#include "WaitService.h"
+#include "Workbook.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+DropFolderImporter::DropFolderImporter(ImportEngine& engine, DropFolderKind kind)
+    : engine_(engine), kind_(std::move(kind)), watch_(dropFolder(), kind_.suffix)
+{
+}
+
+void DropFolderImporter::openSource()
+{
+    if (!QDir().mkpath(dropFolder()))
+        throw AppError(QString("No se puede crear la carpeta de entrada %1; revise el ajuste import/dropFolder.")
+                           .arg(dropFolder()));
+}
+
+QString DropFolderImporter::passFailureMessage(const QString& error) const
+{
+    return kind_.failureMessage(engine_.currentKey(), error);
+}
+
+PassEnd DropFolderImporter::runPass()
+{
+    engine_.setCurrentKey({});
+    const DropFolderWatch::Look look = watch_.look();
+    waitService().wait(50);
+    if (look.readyPath.isEmpty())
+        return look.anyFile ? PassEnd::Progress : PassEnd::Idle;
+    if (!engine_.readyForNewDocument())
+        return PassEnd::Progress;
+    engine_.setCurrentKey(QFileInfo(look.readyPath).fileName());
+    MovimientoModel& model = engine_.model();
+    ImportedDocument doc = kind_.read(look.readyPath, model.tresDecimales());
+    doc.key = engine_.currentKey();
+    checkRemovable(look.readyPath, kind_.archiveWhenMarked);
+    model.actNuevoExecute();
+    waitService().wait(kind_.waitAfterNuevo);
+    fillTransaction(model, doc);
+    waitService().wait(kind_.waitBeforePrint);
+    if (!engine_.printDocument(4000))
+        return PassEnd::Halted;
+    removePrinted(look.readyPath, kind_.archiveWhenMarked);
+    waitService().wait(100);
+    return PassEnd::Progress;
+}
+
+namespace {
+ImportedDocument readTextDocument(const QString& path, DelimitedFormat format)
+{
+    return readDelimitedDocument(readDocumentFile(path), QFileInfo(path).fileName(), format);
+}
+
+DropFolderKind textFiles()
+{
+    DropFolderKind kind;
+    kind.timerName = "TimerVelk";
+    kind.suffix = "txt";
+    kind.waitBeforePrint = 100;
+    kind.read = [](const QString& path, bool) { return readTextDocument(path, DelimitedFormat::Pipe); };
+    kind.failureMessage = [](const QString&, const QString& error) { return error; };
+    return kind;
+}
+
+DropFolderKind spreadsheets()
+{
+    DropFolderKind kind;
+    kind.timerName = "Timer1";
+    kind.suffix = "xls";
+    kind.waitAfterNuevo = 500;
+    kind.archiveWhenMarked = true;
+    kind.read = [](const QString& path, bool tresDecimales) {
+        const QString sheet = sheetNameFor(QFileInfo(path).fileName());
+        return spreadsheetDocument(readSheet(path, sheet), sheet, tresDecimales);
+    };
+    kind.failureMessage = [](const QString& fileName, const QString& error) {
+        return "Error." + fileName + ",  Cerrar Tarnel y volver a abrir para cargar la cola de impresion." + error;
+    };
+    return kind;
+}
+}
+
+TextFileImporter::TextFileImporter(ImportEngine& engine) : DropFolderImporter(engine, textFiles()) {}
+
+void TextFileImporter::importOnDemand()
+{
+    MovimientoModel& model = engine_.model();
+    if (!engine_.host().chooseFile || !model.tbMovimiento.isEditing())
+        return;
+    const std::optional<QString> path = engine_.host().chooseFile(
+        {"Importar Archivo CSV", "Archivos CSV Separados por coma (*.CSV *.csv)", "CSV"});
+    if (!path)
+        return;
+    fillTransaction(model, readTextDocument(*path, DelimitedFormat::Comma));
+}
+
+std::unique_ptr<Importer> makeSpreadsheetImporter(ImportEngine& engine)
+{
+    return std::make_unique<DropFolderImporter>(engine, spreadsheets());
+}

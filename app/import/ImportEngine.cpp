@@ -1,0 +1,94 @@
+#include "ImportEngine.h"
+
+#include "MovimientoModel.h"
+#include "Notifier.h"
+#include "PrintDispatch.h"
+#include "Settings.h"
+#include "TdmGeneral.h"
+#include "WaitService.h"
+#include "WriteBack.h"
+
+ImportEngine::ImportEngine(MovimientoModel& model, ImportHost host)
+    : model_(model), host_(std::move(host)), tipoInterfaz_(settings().tipoInterfaz()),
+      importer_(createImporter(tipoInterfaz_, *this))
+{
+    if (!importer_ || importer_->timerName().isEmpty())
+        return;
+    Importer* importer = importer_.get();
+    pass_ = std::make_unique<PolledPass>(
+        importer->timerName(), [importer] { return importer->runPass(); },
+        [importer](const QString& error) { return importer->passFailureMessage(error); });
+    if (importer->startsTimerWhenPrepared())
+        pass_->start();
+}
+
+ImportEngine::~ImportEngine() = default;
+
+void ImportEngine::windowOpened()
+{
+    if (!pass_ || importer_->startsTimerWhenPrepared())
+        return;
+    try {
+        importer_->openSource();
+    } catch (const AppError& e) {
+        notifier().message(importer_->openFailureMessage(e.message()), Notifier::Kind::Error);
+        return;
+    }
+    pass_->start();
+}
+
+void ImportEngine::importOnDemand()
+{
+    if (!importer_)
+        return;
+    const QVariant id = model_.tbMovimiento.value("IDMOVIMIENTO");
+    const int stored = model_.dm()
+                           .DbPrincipal
+                           .scalar("SELECT (SELECT COUNT(*) FROM MOVIMIENTODETALLE WHERE IDMOVIMIENTO = ?) + "
+                                   "(SELECT COUNT(*) FROM MOVIMIENTOPAGO WHERE IDMOVIMIENTO = ?) FROM RDB$DATABASE",
+                                   {id, id})
+                           .toInt();
+    if (stored > 0)
+        return;
+    importer_->importOnDemand();
+}
+
+QString ImportEngine::writeBack(MovimientoModel& model)
+{
+    const std::optional<WriteBackRule> rule = writeBackRule(tipoInterfaz_);
+    if (!rule || !importer_)
+        return {};
+    try {
+        const WriteBackStatement statement = buildWriteBack(*rule, readPrintedTransaction(model));
+        for (const QString& line : statement.lines)
+            model.logCommand(line);
+        return importer_->runWriteBack(statement);
+    } catch (const AppError& e) {
+        return e.message();
+    }
+}
+
+bool ImportEngine::readyForNewDocument() const { return !model_.tbMovimiento.isEditing(); }
+
+bool ImportEngine::printDocument(int waitMs)
+{
+    model_.actImprimirExecute();
+    waitService().wait(waitMs);
+    if (!MovimientoModel::ImpresionCompletada)
+        return false;
+    MovimientoModel::ImpresionCompletada = false;
+    emit documentPrinted(currentKey_, model_.tbMovimiento.text("DOCUMENTO"));
+    return true;
+}
+
+std::shared_ptr<ImportEngine> installImport(MovimientoModel& model, ImportHost host)
+{
+    auto engine = std::make_shared<ImportEngine>(model, std::move(host));
+    model.startImportTimers = [engine](MovimientoModel&) { engine->windowOpened(); };
+    model.importDocument = [engine](MovimientoModel&) { engine->importOnDemand(); };
+    setSourceWriteBack([weak = std::weak_ptr<ImportEngine>(engine)](MovimientoModel& m) {
+        const std::shared_ptr<ImportEngine> e = weak.lock();
+        return e ? e->writeBack(m) : QString();
+    });
+    return engine;
+}

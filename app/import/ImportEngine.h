@@ -1,0 +1,73 @@
+#pragma once
+// The import of one transaction window (or of the headless service): the importer of
+// the configured TipoInterfaz, its polled pass and the hooks of the window's model. It
+// lives as long as the model's hooks, so its timers die with the window.
+#include "Importer.h"
+#include "PolledPass.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class MovimientoModel;
+
+// A file the operator chooses ("Importar Archivo CSV").
+struct FileRequest {
+    QString caption;
+    QString filter;
+    QString defaultSuffix;
+};
+
+// What the host of the engine offers: the window shows a file dialog, the service none.
+struct ImportHost {
+    std::function<std::optional<QString>(const FileRequest&)> chooseFile;
+};
+
+class ImportEngine : public QObject {
+    Q_OBJECT
+public:
+    ImportEngine(MovimientoModel& model, ImportHost host);
+    ~ImportEngine() override;
+
+    MovimientoModel& model() { return model_; }
+    const ImportHost& host() const { return host_; }
+    int tipoInterfaz() const { return tipoInterfaz_; }
+    // Null for a kind without a polled pass.
+    PolledPass* pass() const { return pass_.get(); }
+
+    // The model's hooks: the set-up once the window has checked the printer, "Importar",
+    // and the write-back after a print.
+    void windowOpened();
+    void importOnDemand();
+    QString writeBack(MovimientoModel& model);
+
+    // The document the pass is handling (a file name or a source key).
+    const QString& currentKey() const { return currentKey_; }
+    void setCurrentKey(const QString& key) { currentKey_ = key; }
+    // False while the window holds another transaction (typed by hand, or resumed): the
+    // pass must not fill or print it under a pending document's key, so it waits.
+    bool readyForNewDocument() const;
+    // The print dispatch, then `waitMs` for the printer; true when the driver stored the
+    // fiscal number (the flag is cleared again for the next document).
+    bool printDocument(int waitMs);
+
+signals:
+    void documentPrinted(const QString& key, const QString& documento);
+
+private:
+    MovimientoModel& model_;
+    ImportHost host_;
+    int tipoInterfaz_;
+    std::unique_ptr<Importer> importer_;
+    std::unique_ptr<PolledPass> pass_;
+    QString currentKey_;
+};
+
+// The importer of a kind; nothing for a kind without one.
+std::unique_ptr<Importer> createImporter(int tipoInterfaz, ImportEngine& engine);
+// The kinds whose importer has a polled pass.
+QList<int> polledKinds();
+
+// Connects a model to the import of the installation's TipoInterfaz before it opens.
+std::shared_ptr<ImportEngine> installImport(MovimientoModel& model, ImportHost host = {});

@@ -1,0 +1,253 @@
+// The polled passes of the drop folder, end to end: the real print dispatch, the HKA
+// driver and the virtual HKA printer, with the fixed waits at zero.
+#include "ConversionRules.h"
+#include "HkaLibrary.h"
+#include "ImportDesk.h"
+#include "InterfazFiscal.h"
+#include "Settings.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+const QDateTime kMorning(QDate(2024, 3, 5), QTime(8, 0));
+
+QString documentOf(ImportDesk& d, const QString& nombre)
+{
+    return d.env.dm().FastQuery("SELECT DOCUMENTO FROM MOVIMIENTO WHERE NOMBRECLIENTE = ?", {nombre}).toString();
+}
+}
+
+TEST(FilePasses, TwoPipeFilesPrintInOneRunInTheOrderTheyArrived)
+{
+    ImportDesk d(1);
+    ASSERT_EQ(d.engine->pass()->state(), PolledPass::State::Waiting);
+    d.drop("zz-primero.txt", pipeLine("CLIENTE UNO") + pipeLine("CLIENTE UNO", "TUERCA", "1", "3.00"), kMorning);
+    d.drop("aa-segundo.txt", pipeLine("CLIENTE DOS", "ARANDELA", "4", "1.25", "0|0|25|0"), kMorning.addSecs(60));
+
+    ASSERT_TRUE(d.runUntil([&] { return d.ends.contains(PassEnd::Idle) && d.printed.size() == 2; }));
+    EXPECT_EQ(d.printed, (QStringList{"zz-primero.txt -> VIRTUAL000001 00000001",
+                                      "aa-segundo.txt -> VIRTUAL000001 00000002"}));
+    EXPECT_TRUE(d.env.notes.messages.isEmpty()) << d.env.notes.messages.join("|").toStdString();
+    EXPECT_TRUE(QDir(d.folder()).entryList(QDir::Files).isEmpty()) << "printed files are deleted";
+    EXPECT_EQ(documentOf(d, "CLIENTE UNO"), "VIRTUAL000001 00000001");
+    EXPECT_EQ(documentOf(d, "CLIENTE DOS"), "VIRTUAL000001 00000002");
+    EXPECT_EQ(d.count("SELECT COUNT(*) FROM MOVIMIENTODETALLE"), 3);
+    EXPECT_EQ(d.env.dm().FastQuery("SELECT CAST(TOTAL AS VARCHAR(20)) FROM MOVIMIENTO WHERE NOMBRECLIENTE = "
+                                   "'CLIENTE UNO'").toString(), "29.96");
+    EXPECT_EQ(d.count("SELECT COUNT(*) FROM MOVIMIENTOPAGO p JOIN MOVIMIENTO m ON m.IDMOVIMIENTO = p.IDMOVIMIENTO "
+                      "WHERE m.NOMBRECLIENTE = 'CLIENTE DOS' AND p.IDFORMAPAGO = 7 AND p.VALOR = m.TOTAL"), 1);
+    EXPECT_TRUE(d.journal().contains("ARANDELA"));
+    EXPECT_EQ(d.engine->pass()->state(), PolledPass::State::Waiting) << "the timer goes on ticking";
+}
+
+TEST(FilePasses, AFileIsTakenOnlyOnceItHasStoppedChanging)
+{
+    ImportDesk d(1);
+    const QString path = d.drop("F1.txt", pipeLine("CLIENTE"));
+    EXPECT_EQ(d.tick(), PassEnd::Progress) << "first seen";
+    QFile more(path);
+    ASSERT_TRUE(more.open(QIODevice::Append));
+    more.write(pipeLine("CLIENTE", "TUERCA"));
+    more.close();
+    EXPECT_EQ(d.tick(), PassEnd::Progress) << "still growing";
+    EXPECT_TRUE(d.printed.isEmpty());
+    EXPECT_EQ(d.tick(), PassEnd::Progress);
+    EXPECT_EQ(d.printed.size(), 1);
+    EXPECT_EQ(d.count("SELECT COUNT(*) FROM MOVIMIENTODETALLE"), 2) << "the whole file, not the half first seen";
+    EXPECT_EQ(d.tick(), PassEnd::Idle);
+}
+
+TEST(FilePasses, NamesWithBlanksAndAccentsAndWindowsText)
+{
+    ImportDesk d(1);
+    QByteArray windowsText = pipeLine("JOSE");
+    windowsText.replace("JOSE", "Jos\xE9 Mu\xF1oz");
+    d.drop(QString::fromUtf8("Factura Ñandú 7.txt"), windowsText, kMorning);
+    d.drop("utf8.txt", pipeLine(QString::fromUtf8("Ramón Ibáñez")), kMorning.addSecs(1));
+    ASSERT_TRUE(d.runUntil([&] { return d.printed.size() == 2; })) << d.env.notes.messages.join("|").toStdString();
+    EXPECT_EQ(d.printed.first(), QString::fromUtf8("Factura Ñandú 7.txt -> VIRTUAL000001 00000001"));
+    EXPECT_EQ(documentOf(d, QString::fromUtf8("José Muñoz")), "VIRTUAL000001 00000001");
+    EXPECT_EQ(documentOf(d, QString::fromUtf8("Ramón Ibáñez")), "VIRTUAL000001 00000002");
+}
+
+TEST(FilePasses, SpreadsheetArchivedIntoProcesadosWhenNoBorrarIsThere)
+{
+    ImportDesk d(5);
+    d.drop("NoBorrar.txt", "");
+    QDir(d.folder()).mkpath("Procesados");
+    d.drop("Procesados/F0001.xls", "an older document of the same name");
+    d.dropFixture("F0001.xls");
+    ASSERT_TRUE(d.runUntil([&] { return d.printed.size() == 1; })) << d.env.notes.messages.join("|").toStdString();
+    EXPECT_TRUE(d.env.notes.messages.isEmpty()) << d.env.notes.messages.join("|").toStdString();
+    EXPECT_FALSE(d.exists("F0001.xls"));
+    EXPECT_TRUE(d.exists("Procesados/F0001 (2).xls")) << "the older archived file is kept";
+    EXPECT_EQ(QFile(d.folder() + "/Procesados/F0001.xls").size(), 34);
+    EXPECT_TRUE(d.exists("NoBorrar.txt"));
+
+    Dataset& h = d.model->tbMovimiento;
+    EXPECT_EQ(h.text("NOMBRECLIENTE"), QString::fromUtf8("José OBrien Muñoz"));
+    EXPECT_EQ(h.text("ENLACE"), "XL-0001");
+    EXPECT_EQ(h.text("OBSERVACIONES"), "Entrega inmediata");
+    EXPECT_EQ(d.env.dm().FastQuery("SELECT v.NOMBRE FROM VENDEDOR v JOIN MOVIMIENTO m ON m.IDVENDEDOR = v.IDVENDEDOR")
+                  .toString(),
+              QString::fromUtf8("Ana Pérez"));
+    EXPECT_EQ(h.money("TOTAL").toString(2), "30.15");
+    QStringList lines;
+    QSqlQuery q = d.env.db().exec("SELECT CODIGO, DESCRIPCION, CAST(CANTIDAD AS VARCHAR(20)), CAST(PRECIO AS "
+                                  "VARCHAR(20)), IDARANCEL FROM MOVIMIENTODETALLE ORDER BY IDMOVIMIENTODETALLE");
+    while (q.next())
+        lines << QString("%1 %2 %3 %4 %5").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                               q.value(3).toString(), q.value(4).toString());
+    EXPECT_EQ(lines, (QStringList{"A-1 TORNILLO DE ACERO 2.000 12.5000 2", " GARANTIA 30 DIAS 0.000 0.0000 0",
+                                  QString::fromUtf8("B-2 TUERCA ñ 3.000 1.2600 1")}));
+    EXPECT_EQ(d.count("SELECT COUNT(*) FROM MOVIMIENTOPAGO WHERE IDFORMAPAGO = 7 AND VALOR = 30.15"), 1);
+}
+
+TEST(FilePasses, SpreadsheetDeletedWithoutNoBorrarAndTheSameOneTwiceGivesTwoDocuments)
+{
+    ImportDesk d(5);
+    d.dropFixture("F0001.xls");
+    d.dropFixture("F0001.copia.xls");
+    ASSERT_TRUE(d.runUntil([&] { return d.printed.size() == 2; })) << d.env.notes.messages.join("|").toStdString();
+    EXPECT_TRUE(QDir(d.folder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(d.count("SELECT COUNT(*) FROM MOVIMIENTO WHERE ENLACE = 'XL-0001' AND DOCUMENTO <> 'EN PROCESO'"), 2)
+        << "spreadsheets have no duplicate guard";
+}
+
+TEST(FilePasses, PaperOutLeavesTheFileAndTheCaptureForTheNextOpening)
+{
+    ImportDesk d(1, {"printer/virtualPaperOut=1"});
+    d.drop("F1.txt", pipeLine("CLIENTE"));
+    d.tick();
+    EXPECT_EQ(d.tick(), PassEnd::Halted);
+    EXPECT_EQ(d.engine->pass()->state(), PolledPass::State::Stopped);
+    EXPECT_TRUE(d.exists("F1.txt"));
+    EXPECT_EQ(d.count("SELECT COUNT(*) FROM MOVIMIENTO WHERE DOCUMENTO = 'EN PROCESO'"), 1);
+    ASSERT_FALSE(d.env.notes.messages.isEmpty());
+    EXPECT_TRUE(d.env.notes.messages.last().startsWith("ERROR: ")) << d.env.notes.messages.join("|").toStdString();
+    EXPECT_TRUE(d.printed.isEmpty());
+
+    // Paper back in, window opened again: the capture is dropped and the file printed.
+    settings().setText("printer/virtualPaperOut", "0");
+    InterfazFiscal::instance().setLibrary(nullptr);
+    d.env.notes.messages.clear();
+    d.open();
+    EXPECT_EQ(d.count("SELECT COUNT(*) FROM MOVIMIENTO"), 0);
+    ASSERT_TRUE(d.runUntil([&] { return d.printed.size() == 1; })) << d.env.notes.messages.join("|").toStdString();
+    EXPECT_FALSE(d.exists("F1.txt"));
+    EXPECT_EQ(d.count("SELECT COUNT(*) FROM MOVIMIENTO WHERE DOCUMENTO = 'VIRTUAL000001 00000001'"), 1);
+}
+
+TEST(FilePasses, BadFilesStopThePassWithTheirCauseAndLeaveNothingBehind)
+{
+    const QByteArray good = pipeLine("CLIENTE");
+    QFile fixture(QStringLiteral(FIXTURES) + "/F0001.xls");
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray workbook = fixture.readAll();
+    const QString wrap = "Error.%1,  Cerrar Tarnel y volver a abrir para cargar la cola de impresion.%2";
+    struct Case {
+        int kind;
+        QString name;
+        QByteArray bytes;
+        QString message;
+    };
+    const Case cases[] = {
+        {1, "F.txt", QByteArray(good).replace("|7|0|0|0|0", "|7|0|0|0"),
+         "Archivo F.txt, linea 1: faltan campos (tiene 16, se esperan 17)."},
+        {1, "F.txt", good + pipeLine("CLIENTE", "TUERCA", "dos"),
+         "Archivo F.txt, linea 2: el campo 9 (cantidad) 'dos' no es un numero valido."},
+        {1, "F.txt", pipeLine("CLIENTE", "TUERCA", "1", "1.2.3"),
+         "Archivo F.txt, linea 1: el campo 10 (precio) '1.2.3' no es un numero valido."},
+        {1, "F.txt", "", "El archivo F.txt esta vacio."},
+        {1, "F.txt", QByteArray("\0\x01\x02|\xff\xfe", 6), "El archivo F.txt no es un archivo de texto."},
+        {1, "F.txt", good + "1|" + QByteArray(100000, 'x') + "\n",
+         "Archivo F.txt, linea 2: la linea tiene 100002 caracteres; el maximo es 4000."},
+        {1, "F.txt", good.repeated(20 * 1024 * 1024 / good.size() + 1),
+         QString("El archivo F.txt tiene %1 bytes; un documento no puede pasar de 2097152 bytes.")
+             .arg(good.size() * (20 * 1024 * 1024 / good.size() + 1))},
+        {5, "F0001.xls", workbook.left(workbook.size() / 2),
+         wrap.arg("F0001.xls", "no se pudo leer el libro F0001.xls: no es un libro de Excel 97 o esta danado (FreeXL ")},
+        {5, "G0001.xls", workbook, wrap.arg("G0001.xls", "el libro G0001.xls no tiene la hoja G0001 (tiene: F0001).")},
+    };
+    for (const Case& c : cases) {
+        ImportDesk d(c.kind);
+        d.drop(c.name, c.bytes);
+        EXPECT_EQ(d.tick(), PassEnd::Progress);
+        EXPECT_EQ(d.tick(), PassEnd::Halted) << c.message.toStdString();
+        EXPECT_EQ(d.engine->pass()->state(), PolledPass::State::Stopped);
+        ASSERT_EQ(d.env.notes.messages.size(), 1) << d.env.notes.messages.join("|").toStdString();
+        EXPECT_TRUE(d.env.notes.messages.first().startsWith(c.message)) << d.env.notes.messages.first().toStdString();
+        EXPECT_TRUE(d.exists(c.name));
+        EXPECT_EQ(d.count("SELECT COUNT(*) FROM MOVIMIENTO"), 0);
+        EXPECT_TRUE(d.printed.isEmpty());
+        EXPECT_FALSE(d.engine->model().tbMovimiento.isEditing());
+    }
+}
+
+TEST(FilePasses, APassWaitsWhileTheWindowHoldsAnotherTransaction)
+{
+    ImportDesk d(1);
+    d.model->actNuevoExecute();  // the operator starts a sale by hand
+    d.drop("F1.txt", pipeLine("CLIENTE"));
+    EXPECT_EQ(d.tick(), PassEnd::Progress);
+    EXPECT_EQ(d.tick(), PassEnd::Progress);
+    EXPECT_TRUE(d.printed.isEmpty());
+    EXPECT_EQ(d.model->tbMovimiento.state(), Dataset::State::Insert) << "the operator's sale is left alone";
+    d.model->actCancelarExecute();
+    EXPECT_EQ(d.tick(), PassEnd::Progress);
+    EXPECT_EQ(d.printed.size(), 1);
+}
+
+TEST(FilePasses, OpeningTheWindow)
+{
+    {  // A capture left by an interrupted run is dropped for the file kinds; the timer starts.
+        ImportDesk d(1);
+        d.model->actNuevoExecute();
+        d.model->tbMovimiento.setValue("TRANSACCION", 1);
+        d.model->tbMovimiento.setValue("NOMBRECLIENTE", "A MEDIAS");
+        d.model->enterLinesGrid();
+        d.open();
+        EXPECT_EQ(d.count("SELECT COUNT(*) FROM MOVIMIENTO"), 0);
+        EXPECT_EQ(d.engine->pass()->state(), PolledPass::State::Waiting);
+        EXPECT_TRUE(QDir(d.folder()).exists());
+    }
+    {  // The printer does not answer: its message, and no timer.
+        ImportDesk d(5);
+        d.model->actNuevoExecute();
+        d.model->tbMovimiento.setValue("TRANSACCION", 1);
+        d.model->tbMovimiento.setValue("NOMBRECLIENTE", "A MEDIAS");
+        d.model->enterLinesGrid();
+        settings().setText("printer/virtualNoAnswer", "1");
+        InterfazFiscal::instance().setLibrary(nullptr);
+        d.env.notes.messages.clear();
+        d.open();
+        EXPECT_EQ(d.engine->pass()->state(), PolledPass::State::Stopped);
+        EXPECT_EQ(d.env.notes.messages.value(1), "Favor verifique la conexion de la impresora y reinice el programa "
+                                                 "hasta no ver este mensaje nuevamente.");
+        settings().setText("printer/virtualNoAnswer", "0");
+    }
+    for (int kind : {0, 3, 4, 8, 9}) {  // no polled pass
+        ImportDesk d(kind);
+        EXPECT_EQ(d.engine->pass(), nullptr) << kind;
+    }
+}
+
+TEST(FilePasses, TheSellerRule)
+{
+    ImportDesk d(1);
+    TdmGeneral& dm = d.env.dm();
+    EXPECT_EQ(sellerId(dm, {"No Asignado", true}), 0);
+    EXPECT_EQ(sellerId(dm, {"No Asignado", false}), 0);
+    EXPECT_EQ(sellerId(dm, {"", true}), 0);
+    const int ana = sellerId(dm, {"ANA", true});
+    EXPECT_GT(ana, 0);
+    EXPECT_EQ(sellerId(dm, {"ANA", true}), ana);
+    const QString longName(150, 'L');
+    const int longOne = sellerId(dm, {longName, true});
+    EXPECT_EQ(sellerId(dm, {longName, true}), longOne) << "a long name is found again as it was stored";
+    const int nameless = sellerId(dm, {"", false});
+    EXPECT_EQ(sellerId(dm, {"", false}), nameless);
+    EXPECT_EQ(d.count("SELECT COUNT(*) FROM VENDEDOR"), 4);
+    EXPECT_EQ(d.count("SELECT COUNT(*) FROM VENDEDOR WHERE COMISION = 0"), 4);
+}

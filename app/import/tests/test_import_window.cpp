@@ -1,0 +1,92 @@
+// The transaction window of an importing till on the offscreen platform: a dropped file
+// is printed while the window is open, and the link field follows the import kind.
+#include "FiscalPrinting.h"
+#include "HkaLibrary.h"
+#include "ImportEngine.h"
+#include "InterfazFiscal.h"
+#include "Settings.h"
+#include "TestEnvironment.h"
+#include "TfrmMovimiento.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+struct ImportWindow {
+    explicit ImportWindow(int kind)
+    {
+        settings().setText("installation/TipoInterfaz", QString::number(kind));
+        InterfazFiscal::instance().setLibrary(nullptr);
+        window = std::make_unique<TfrmMovimiento>(env.dm(), [this](MovimientoModel& m) {
+            installFiscalPrinting(m);
+            engine = installImport(m);
+        });
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    ~ImportWindow()
+    {
+        window.reset();
+        InterfazFiscal::instance().setLibrary(nullptr);
+    }
+
+    TestEnvironment env;
+    std::shared_ptr<ImportEngine> engine;
+    std::unique_ptr<TfrmMovimiento> window;
+};
+}
+
+TEST(ImportWindow, ADroppedFileIsPrintedWhileTheWindowIsOpen)
+{
+    ImportWindow w(1);
+    const QString folder = w.env.dataFolder() + "/FacturaFiscal";
+    QFile file(folder + "/F0001.txt");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("1|8-123-456|JUAN PEREZ|CALLE 50|||ENTREGA|A-1|TORNILLO|2|12.50|0|7|0|0|0|0\n");
+    file.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !file.exists(); }, 20000));
+    MovimientoModel& m = w.window->model();
+    EXPECT_EQ(m.tbMovimiento.text("DOCUMENTO"), "VIRTUAL000001 00000001");
+    EXPECT_TRUE(m.actNuevoEnabled());
+    bool totalShown = false;
+    for (QLabel* label : w.window->findChildren<QLabel*>())
+        totalShown = totalShown || label->text() == "26.75";
+    EXPECT_TRUE(totalShown);
+    EXPECT_TRUE(w.env.notes.messages.isEmpty()) << w.env.notes.messages.join("|").toStdString();
+
+    // Closing the window ends its timer with it.
+    QPointer<PolledPass> pass = w.engine->pass();
+    w.engine.reset();
+    w.window.reset();
+    EXPECT_TRUE(pass.isNull());
+}
+
+TEST(ImportWindow, TheLinkFieldAndTheFocusAfterNuevoFollowTheKind)
+{
+    const QList<int> linked = {3, 4, 6, 7, 8, 9, 11, 12};
+    const QList<int> linkFirst = {3, 4, 6, 8, 9, 12};
+    for (int kind = 0; kind <= 12; ++kind) {
+        ImportWindow w(kind);
+        QWidget* enlace = w.window->editorOf(MovimientoModel::Field::Enlace);
+        EXPECT_EQ(enlace->isVisible(), linked.contains(kind)) << kind;
+        QTest::keyClick(w.window.get(), Qt::Key_F2);
+        QWidget* expected = w.window->editorOf(linkFirst.contains(kind) ? MovimientoModel::Field::Enlace
+                                                                         : MovimientoModel::Field::Transaccion);
+        EXPECT_EQ(QApplication::focusWidget(), expected) << kind;
+        EXPECT_EQ(w.window->model().actImportarEnabled(), kind > 0) << kind;
+    }
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
