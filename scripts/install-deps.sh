@@ -14,6 +14,8 @@ packages=(
   unixodbc unixodbc-dev libfreexl-dev libxlsxwriter-dev
   # tests: GoogleTest, ODBC drivers and peers, serial-line pairs, a virtual display, fonts
   libgtest-dev libgmock-dev libsqliteodbc odbc-mariadb mariadb-server socat xvfb xauth fonts-dejavu-core
+  # tests: reading back exported workbooks (unzip) and printed pages (pdftotext)
+  unzip poppler-utils
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
 )
