@@ -1,9 +1,11 @@
 // The TarnelKAV program: start-up, then the main window.
 #include "FiscalPrinting.h"
+#include "FiscalReportWindows.h"
 #include "Globals.h"
 #include "MessageBoxNotifier.h"
 #include "Notifier.h"
 #include "PasswordHash.h"
+#include "ReportOption.h"
 #include "Settings.h"
 #include "TdmGeneral.h"
 #include "TfgenMenu.h"
@@ -48,7 +50,7 @@ int setServiceCode(const QString& code)
 bool runsWithoutWindow(int argc, char* argv[])
 {
     static const QList<QByteArray> options = {"-h", "--help", "-?", "--help-all", "-v", "--version",
-                                              "--upgrade-database", "--set-service-code"};
+                                              "--upgrade-database", "--set-service-code", "--report"};
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg = QByteArray(argv[i]).split('=').first();
         if (options.contains(arg))
@@ -76,12 +78,16 @@ int main(int argc, char* argv[])
                                    "codigo");
     parser.addOption(upgrade);
     parser.addOption(serviceCode);
+    const QCommandLineOption report = reportOption();
+    parser.addOption(report);
     parser.process(*app);
 
     if (parser.isSet(serviceCode))
         return setServiceCode(parser.value(serviceCode));
     if (parser.isSet(upgrade))
         return upgradeDatabase();
+    if (parser.isSet(report))
+        return runReportOption(parser.value(report));
 
     MessageBoxNotifier boxes;
     ScopedNotifier windowed(boxes);
@@ -93,6 +99,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     installTutorial(gRutaSistema);
+    registerFiscalReportWindows(dm);
     setTransactionWindowOpener([&dm](QWidget* parent) { openTransactionWindow(dm, installFiscalPrinting, parent); });
     TfgenMenu window(dm);
     // Without a window manager (a kiosk till) "maximized" means nothing: take the screen.
