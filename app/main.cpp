@@ -1,12 +1,14 @@
 // The TarnelKAV program: start-up, then the main window.
 #include "DesktopSession.h"
 #include "FiscalPrinting.h"
+#include "FiscalReportWindows.h"
 #include "Globals.h"
 #include "ImportService.h"
 #include "MessageBoxNotifier.h"
 #include "Notifier.h"
 #include "PasswordHash.h"
 #include "SecretInput.h"
+#include "ReportOption.h"
 #include "Settings.h"
 #include "TdmGeneral.h"
 #include "TfgenMenu.h"
@@ -59,7 +61,7 @@ int setServiceCode(const QStringList& arguments)
 bool runsWithoutWindow(int argc, char* argv[])
 {
     static const QList<QByteArray> options = {"-h", "--help", "-?", "--help-all", "-v", "--version",
-                                              "--upgrade-database", "--set-service-code", "--service"};
+                                              "--upgrade-database", "--set-service-code", "--service", "--report"};
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg = QByteArray(argv[i]).split('=').first();
         if (options.contains(arg))
@@ -94,6 +96,8 @@ int main(int argc, char* argv[])
     QCommandLineOption once("once", "Con --service: atiende lo pendiente y termina.");
     parser.addOption(service);
     parser.addOption(once);
+    const QCommandLineOption report = reportOption();
+    parser.addOption(report);
     parser.process(*app);
 
     if (parser.isSet(serviceCode))
@@ -102,6 +106,8 @@ int main(int argc, char* argv[])
         return upgradeDatabase();
     if (parser.isSet(service))
         return runImportService(parser.isSet(once));
+    if (parser.isSet(report))
+        return runReportOption(parser.value(report));
 
     MessageBoxNotifier boxes;
     ScopedNotifier windowed(boxes);
@@ -113,6 +119,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     installTutorial(gRutaSistema);
+    registerFiscalReportWindows(dm);
     setTransactionWindowOpener([&dm](QWidget* parent) {
         openTransactionWindow(
             dm, [](MovimientoModel& m) { installFiscalPrinting(m); installWindowImport(m); }, parent);

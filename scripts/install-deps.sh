@@ -27,6 +27,8 @@ test_packages=(
   libsqliteodbc odbc-mariadb mariadb-server
   # serial-line pairs, a virtual display, fonts for the rendered pages
   socat xvfb xauth fonts-dejavu-core
+  # reading back exported workbooks (unzip) and printed pages (pdftotext)
+  unzip poppler-utils
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
 )

@@ -1,38 +1,36 @@
 #include "FilterRow.h"
 
 #include <QCompleter>
-#include <QEvent>
 #include <QHeaderView>
-#include <QScrollBar>
 #include <QTableView>
+#include <QTreeView>
 
 FilterRow::FilterRow(QTableView* view, const QString& prompt, QWidget* parent)
-    : QWidget(parent), view_(view), prompt_(prompt)
+    : ColumnAlignedRow(view, view->horizontalHeader(), parent), prompt_(prompt)
 {
-    QHeaderView* header = view->horizontalHeader();
-    connect(header, &QHeaderView::sectionResized, this, &FilterRow::place);
-    connect(header, &QHeaderView::sectionMoved, this, &FilterRow::place);
-    connect(header, &QHeaderView::geometriesChanged, this, &FilterRow::place);
-    connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &FilterRow::place);
-    view->installEventFilter(this);
+    rebuild();
+}
+
+FilterRow::FilterRow(QTreeView* view, const QString& prompt, QWidget* parent)
+    : ColumnAlignedRow(view, view->header(), parent), prompt_(prompt)
+{
     rebuild();
 }
 
 void FilterRow::rebuild()
 {
-    qDeleteAll(cells_);
     cells_.clear();
-    const int columns = view_->model() ? view_->model()->columnCount() : 0;
-    for (int c = 0; c < columns; ++c) {
+    QVector<QWidget*> widgets;
+    for (int c = 0; c < columnCount(); ++c) {
         auto* cell = new QLineEdit(this);
         cell->setPlaceholderText(prompt_);
         cell->setClearButtonEnabled(true);
         cell->setToolTip(prompt_);
         connect(cell, &QLineEdit::textChanged, this, [this, c](const QString& t) { emit filterChanged(c, t); });
         cells_ << cell;
+        widgets << cell;
     }
-    setFixedHeight(cells_.isEmpty() ? 0 : cells_.first()->sizeHint().height());
-    place();
+    setCells(widgets);
 }
 
 void FilterRow::setChoices(int column, const QStringList& choices)
@@ -56,26 +54,4 @@ void FilterRow::setText(int column, const QString& text)
 {
     if (QLineEdit* cell = cells_.value(column))
         cell->setText(text);
-}
-
-bool FilterRow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == view_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
-        place();
-    return QWidget::eventFilter(watched, event);
-}
-
-void FilterRow::place()
-{
-    QHeaderView* header = view_->horizontalHeader();
-    const int left = view_->frameWidth() + (view_->verticalHeader()->isVisible() ? view_->verticalHeader()->width() : 0);
-    for (int c = 0; c < cells_.size(); ++c) {
-        QLineEdit* cell = cells_[c];
-        if (header->isSectionHidden(c)) {
-            cell->hide();
-            continue;
-        }
-        cell->setGeometry(left + header->sectionViewportPosition(c), 0, header->sectionSize(c), height());
-        cell->show();
-    }
 }

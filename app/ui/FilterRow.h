@@ -1,16 +1,18 @@
 #pragma once
-// A row of filter cells that sits on top of a table view, one cell per column, kept
-// under the column headers as they are resized, moved, hidden or scrolled.
+// A row of filter cells that sits on top of a table or tree view, one cell per column,
+// kept under the column headers as they are resized, moved, hidden or scrolled.
+#include "ColumnAlignedRow.h"
+
 #include <QLineEdit>
-#include <QVector>
-#include <QWidget>
 
 class QTableView;
+class QTreeView;
 
-class FilterRow : public QWidget {
+class FilterRow : public ColumnAlignedRow {
     Q_OBJECT
 public:
     FilterRow(QTableView* view, const QString& prompt, QWidget* parent = nullptr);
+    FilterRow(QTreeView* view, const QString& prompt, QWidget* parent = nullptr);
 
     void setChoices(int column, const QStringList& choices);
     QString text(int column) const;
@@ -22,13 +24,7 @@ public:
 signals:
     void filterChanged(int column, const QString& text);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void place();
-
-    QTableView* view_;
     QString prompt_;
     QVector<QLineEdit*> cells_;
 };

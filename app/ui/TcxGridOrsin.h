@@ -1,12 +1,7 @@
 #pragma once
 // A grid whose pop-up menu saves, updates, deletes and applies named column layouts.
 #include "DataGrid.h"
-#include "GridLayouts.h"
-
-#include <QMenu>
-#include <memory>
-
-class QActionGroup;
+#include "LayoutMenu.h"
 
 class TcxGridOrsin : public DataGrid {
     Q_OBJECT
@@ -16,27 +11,19 @@ public:
                  const QString& programFolder, const QString& formName, const QString& viewName,
                  QWidget* parent = nullptr);
 
-    GridLayouts& layouts() { return *layouts_; }
-    QMenu* popupMenu() const { return menu_; }
+    GridLayouts& layouts() { return layoutMenu_->layouts(); }
+    QMenu* popupMenu() const { return layoutMenu_->menu(); }
     // The layout of the view as it is now.
     QVector<ColumnLayout> currentLayout() const;
-    QStringList radioEntries() const;
-    int selectedLayout() const;
+    QStringList radioEntries() const { return layoutMenu_->radioEntries(); }
+    int selectedLayout() const { return layoutMenu_->selectedLayout(); }
 
-    void agregarVistaActual();
-    void actualizarVistaSeleccionada();
-    void eliminarVistaSeleccionada();
+    void agregarVistaActual() { layoutMenu_->agregarVistaActual(); }
+    void actualizarVistaSeleccionada() { layoutMenu_->actualizarVistaSeleccionada(); }
+    void eliminarVistaSeleccionada() { layoutMenu_->eliminarVistaSeleccionada(); }
     // Applies a saved layout at once and selects its radio entry.
-    void applyLayout(int line);
+    void applyLayout(int line) { layoutMenu_->applyLayout(line); }
 
 private:
-    void fillRadioList(const QStringList& names, int selected);
-    void addRadioEntry(const QString& name, int line);
-    void run(const std::function<void()>& command);
-
-    std::unique_ptr<GridLayouts> layouts_;
-    QVector<ColumnLayout> designLayout_;  // what "Vista Original" always stands for
-    QMenu* menu_;
-    QActionGroup* radio_;
-    QAction* separator_;
+    LayoutMenu* layoutMenu_;
 };

@@ -4,11 +4,13 @@
 #include "Globals.h"
 #include "MasterWindow.h"
 #include "MasterWindowRegistry.h"
-#include "RibbonGroup.h"
 #include "Notifier.h"
+#include "ReportCommands.h"
+#include "RibbonGroup.h"
 #include "Settings.h"
 #include "Skins.h"
 #include "StartupFiles.h"
+#include "TfconsVentasPorFactura.h"
 #include "WindowRegistry.h"
 
 #include <QAbstractItemView>
@@ -35,18 +37,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// Windows of parts that are not in this version yet: their rows say so instead of failing.
-const QHash<QString, QString>& pendingWindows()
-{
-    static const QHash<QString, QString> pending = {
-        {"TfrmIFMemoriaAuditoria", "Reportes de Memoria de Auditoria"},
-        {"TfrmIFMemoriaFiscal", "Reportes de Memoria Fiscal"},
-        {"TfrmReporteXZ", "Reportes X y Z"},
-        {"TfconsVentasPorFactura", "Ventas por Factura"},
-    };
-    return pending;
-}
-
 QString notYetAvailable(const QString& caption)
 {
     return QString("La ventana \"%1\" aun no esta disponible en esta version de TarnelKAV.").arg(caption);
@@ -92,6 +82,7 @@ TfgenMenu::TfgenMenu(TdmGeneral& dm, QWidget* parent) : QMainWindow(parent), dm_
     setObjectName("fgenMenu");
     setWindowTitle(QString("TarnelKAV %1 - %2").arg(kVersion, dm.tbEmpresa->text("RAZONSOCIAL")));
     registerMasterWindows(dm);
+    registerSalesReport(dm);
 
     mdi_ = new QMdiArea(this);
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -160,15 +151,19 @@ QWidget* TfgenMenu::buildRibbon()
                    {"Vista Previa (F12)", Qt::Key_F12, QStyle::SP_FileDialogInfoView},
                    {"Filtros", {}, QStyle::SP_FileDialogDetailedView},
                    {"Grupos", {}, QStyle::SP_DirIcon}};
+    QList<QAction*> reportActions;
     for (const auto& r : reports) {
         auto* a = new QAction(standardIcon(r.icon), r.caption, this);
         a->setShortcut(r.key);
-        a->setEnabled(false);  // they act on reports, which this version does not have yet
-        reportActions_ << a;
+        reportActions << a;
         if (!r.key.isEmpty())
             general->addAction(a);
     }
-    general->addSmallActions(reportActions_.mid(4));
+    reportCommands_ = new ReportCommands(mdi_, dm_,
+                                         {reportActions[0], reportActions[1], reportActions[2], reportActions[3],
+                                          reportActions[4], reportActions[5]},
+                                         this);
+    general->addSmallActions(reportActions.mid(4));
 
     auto* styles = new QMenu("Estilos", this);
     minimize_ = styles->addAction("Minimizar Menu Principal", this, &TfgenMenu::toggleMinimizedRibbon);
@@ -377,13 +372,10 @@ void TfgenMenu::openChild(const QString& className, const QString& caption)
 {
     const ChildWindowFactory factory = childWindowFactory(className);
     if (!factory) {
-        if (pendingWindows().contains(className))
-            notifier().message(notYetAvailable(pendingWindows().value(className)), Notifier::Kind::Information);
-        else
-            notifier().message(QString("ERROR: La opcion \"%1\" del menu nombra la ventana \"%2\", que no existe en "
-                                       "esta version. Revise la tabla MENU.")
-                                   .arg(caption, className),
-                               Notifier::Kind::Error);
+        notifier().message(QString("ERROR: La opcion \"%1\" del menu nombra la ventana \"%2\", que no existe en "
+                                   "esta version. Revise la tabla MENU.")
+                               .arg(caption, className),
+                           Notifier::Kind::Error);
         return;
     }
     QWidget* child = nullptr;
@@ -400,6 +392,8 @@ void TfgenMenu::openChild(const QString& className, const QString& caption)
     sub->setWindowIcon(standardIcon(QStyle::SP_FileDialogDetailedView));
     if (auto* master = qobject_cast<MasterWindow*>(child))
         connect(master, &MasterWindow::closing, this, &TfgenMenu::CerrarMDIChild);
+    else
+        connect(sub, &QObject::destroyed, this, [this] { CerrarMDIChild(nullptr); });
     sub->show();
     // The window's own size plus its frame, within the free area.
     const QSize frame = sub->size() - child->size();
@@ -422,9 +416,7 @@ void TfgenMenu::openTutorial()
 
 void TfgenMenu::CerrarMDIChild(MasterWindow*)
 {
-    // The report commands return to the main window's own (none in this version).
-    for (QAction* a : reportActions_)
-        a->setEnabled(false);
+    reportCommands_->CerrarMDIChild();
     QTimer::singleShot(0, this, &TfgenMenu::rebuildWindowList);
 }
 

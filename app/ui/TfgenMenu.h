@@ -16,6 +16,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QTimer;
 class QTreeWidget;
+class ReportCommands;
 class RibbonGroup;
 
 class TfgenMenu : public QMainWindow {
@@ -35,6 +36,7 @@ public:
     QAction* action(const QString& caption) const;
     QAction* navigatorAction(NavigatorCommands::Command c) const { return navigator_.value(c); }
     QLabel* clockPanel() const { return clock_; }
+    ReportCommands* reportCommands() const { return reportCommands_; }
 
     // The dataset the record commands act on (the focused one of the active child).
     Dataset* currentDataset() const;
@@ -68,7 +70,7 @@ private:
     QTreeWidget* tree_ = nullptr;
     QListWidget* windowList_ = nullptr;
     QHash<NavigatorCommands::Command, QAction*> navigator_;
-    QList<QAction*> reportActions_;
+    ReportCommands* reportCommands_ = nullptr;
     QList<RibbonGroup*> groups_;
     QAction* minimize_ = nullptr;
     QLabel* clock_ = nullptr;

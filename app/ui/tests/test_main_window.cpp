@@ -55,20 +55,17 @@ TEST(MainWindow, OpensEachMasterWindowFromTheMenuOncePerClass)
     EXPECT_TRUE(ui.env.notes.messages.isEmpty()) << ui.env.notes.messages.join('\n').toStdString();
 }
 
-TEST(MainWindow, GroupsPendingAndUnknownRowsOpenNothing)
+TEST(MainWindow, GroupsAndUnknownRowsOpenNothing)
 {
     UiFixture ui;
     ui.window->openMenuRow(ui.row("CATALOGOS"));
-    ui.window->openMenuRow(ui.row("TfrmReporteXZ"));
     EXPECT_TRUE(ui.window->mdiArea()->subWindowList().isEmpty());
-    ASSERT_EQ(ui.env.notes.messages.size(), 1);
-    EXPECT_TRUE(ui.env.notes.messages[0].contains("Reportes X y Z"));
-    EXPECT_TRUE(ui.env.notes.messages[0].contains("aun no esta disponible"));
+    EXPECT_TRUE(ui.env.notes.messages.isEmpty());
 
     ui.window->openMenuRow({40, "Rara", 10, "TfrmQueNoExiste", 0, 40});
-    ASSERT_EQ(ui.env.notes.messages.size(), 2);
-    EXPECT_TRUE(ui.env.notes.messages[1].startsWith("ERROR: "));
-    EXPECT_TRUE(ui.env.notes.messages[1].contains("TfrmQueNoExiste"));
+    ASSERT_EQ(ui.env.notes.messages.size(), 1);
+    EXPECT_TRUE(ui.env.notes.messages[0].startsWith("ERROR: "));
+    EXPECT_TRUE(ui.env.notes.messages[0].contains("TfrmQueNoExiste"));
     EXPECT_TRUE(ui.window->mdiArea()->subWindowList().isEmpty());
 }
 

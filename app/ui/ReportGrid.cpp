@@ -1,0 +1,182 @@
+#include "ReportGrid.h"
+
+#include "FilterRow.h"
+#include "FooterRow.h"
+#include "GroupByBar.h"
+#include "ReportModelExport.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+ReportGrid::ReportGrid(const ReportColumns& columns, const QString& programFolder, const QString& formName,
+                       const QString& gridName, const QVector<int>& groups, QWidget* parent)
+    : QWidget(parent), model_(new GroupedReportModel(columns, this))
+{
+    setObjectName(gridName);
+    view_ = new QTreeView(this);
+    view_->setModel(model_);
+    view_->setUniformRowHeights(true);
+    view_->setAlternatingRowColors(true);
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setAllColumnsShowFocus(true);
+    QHeaderView* header = view_->header();
+    header->setSectionsMovable(true);
+    header->setStretchLastSection(false);
+    header->setSortIndicator(-1, Qt::AscendingOrder);  // the query's own order until a header is clicked
+    view_->setSortingEnabled(true);
+    for (int c = 0; c < columns.size(); ++c) {
+        view_->setColumnWidth(c, columns[c].width > 0 ? columns[c].width : 100);
+        header->setSectionHidden(c, columns[c].hidden);
+    }
+    filterRow_ = new FilterRow(view_, "Click. Aqui para activar filtros.", this);
+    connect(filterRow_, &FilterRow::filterChanged, model_, &GroupedReportModel::setFilter);
+    footer_ = new FooterRow(view_, this);
+    groupBox_ = new GroupByBar(header, this);
+    groupBox_->hide();
+    connect(groupBox_, &GroupByBar::groupsChanged, this, &ReportGrid::setGroupColumns);
+
+    empty_ = new QLabel(view_->viewport());
+    empty_->setAlignment(Qt::AlignCenter);
+    empty_->setEnabled(false);
+    view_->viewport()->installEventFilter(this);
+
+    connect(model_, &QAbstractItemModel::modelReset, this, &ReportGrid::afterReset);
+    connect(header, &QHeaderView::sectionMoved, this, &ReportGrid::followFirstShownColumn);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(groupBox_);
+    layout->addWidget(filterRow_);
+    layout->addWidget(view_, 1);
+    layout->addWidget(footer_);
+
+    setGroupColumns(groups);
+    layoutMenu_ = new LayoutMenu(this, programFolder, formName, gridName,
+                                 {[this] { return currentLayout(); }, [this](const LayoutLine& l) { applyLayout(l); }});
+    layoutMenu_->attachTo(view_->viewport());
+    layoutMenu_->attachTo(header);
+    followFirstShownColumn();
+    afterReset();
+}
+
+void ReportGrid::setTable(std::shared_ptr<const ReportTable> table) { model_->setTable(std::move(table)); }
+
+void ReportGrid::setGroupColumns(const QVector<int>& columns)
+{
+    groupBox_->setGroups(columns);
+    model_->setGroupColumns(columns);
+}
+
+void ReportGrid::afterReset()
+{
+    spanHeadings({});
+    expandAllGroups();
+    updateFooter();
+    empty_->setVisible(model_->dataRowCount() == 0);
+    empty_->resize(view_->viewport()->size());
+}
+
+void ReportGrid::spanHeadings(const QModelIndex& parent)
+{
+    for (int r = 0; r < model_->rowCount(parent); ++r) {
+        const QModelIndex heading = model_->index(r, 0, parent);
+        if (!model_->isGroup(heading))
+            return;
+        view_->setFirstColumnSpanned(r, parent, true);
+        spanHeadings(heading);
+    }
+}
+
+void ReportGrid::expandAllGroups() { view_->expandAll(); }
+
+void ReportGrid::updateFooter()
+{
+    const ReportColumns& columns = model_->reportColumns();
+    for (int c = 0; c < columns.size(); ++c)
+        footer_->setText(c, columns[c].footerSum ? formatScaled(model_->footerSum(c), columns[c].scale,
+                                                                columns[c].format.isEmpty() ? "#,##0.00"
+                                                                                            : columns[c].format)
+                                                 : QString());
+}
+
+void ReportGrid::setEmptyText(const QString& text) { empty_->setText(text); }
+
+bool ReportGrid::emptyTextShown() const { return !empty_->isHidden(); }
+
+void ReportGrid::setFilterRowShown(bool shown)
+{
+    // A hidden filter row filters nothing: no row is left out unseen.
+    if (!shown)
+        for (int c = 0; c < model_->columnCount(); ++c)
+            filterRow_->setText(c, {});
+    filterRow_->setVisible(shown);
+}
+
+void ReportGrid::setGroupBoxShown(bool shown) { groupBox_->setVisible(shown); }
+
+bool ReportGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == view_->viewport() && event->type() == QEvent::Resize)
+        empty_->resize(view_->viewport()->size());
+    return QWidget::eventFilter(watched, event);
+}
+
+void ReportGrid::followFirstShownColumn()
+{
+    // The tree's branches and indentation go in the first column on screen.
+    const QHeaderView* header = view_->header();
+    for (int visual = 0; visual < header->count(); ++visual)
+        if (!header->isSectionHidden(header->logicalIndex(visual))) {
+            view_->setTreePosition(header->logicalIndex(visual));
+            return;
+        }
+}
+
+QVector<int> ReportGrid::shownColumns() const
+{
+    QVector<int> shown;
+    const QHeaderView* header = view_->header();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!header->isSectionHidden(logical))
+            shown << logical;
+    }
+    return shown;
+}
+
+QVector<ColumnLayout> ReportGrid::currentLayout() const
+{
+    return headerLayout(
+        *view_->header(), [this](int c) { return model_->reportColumns()[c].field; },
+        [this](int c) { return static_cast<int>(model_->groupColumns().indexOf(c)); });
+}
+
+void ReportGrid::applyLayout(const LayoutLine& layout)
+{
+    applyHeaderLayout(*view_->header(), layout, [this](const QString& f) { return model_->table().columnOf(f); });
+    QVector<std::pair<int, int>> grouped;
+    for (const ColumnLayout& c : layout.columns)
+        if (const int logical = model_->table().columnOf(c.name); logical >= 0 && c.groupIndex >= 0)
+            grouped.append({c.groupIndex, logical});
+    std::sort(grouped.begin(), grouped.end());
+    QVector<int> groups;
+    for (const auto& g : grouped)
+        groups << g.second;
+    setGroupColumns(groups);
+    followFirstShownColumn();
+}
+
+std::unique_ptr<GridExportSource> ReportGrid::exportSource(const QString& title) const
+{
+    auto source = std::make_unique<ReportModelExport>(*model_, shownColumns(), title);
+    QVector<int> widths;
+    for (int c : shownColumns())
+        widths << view_->columnWidth(c);
+    source->setWidths(widths);
+    return source;
+}

@@ -1,0 +1,72 @@
+#include "ReportTable.h"
+
+ReportTable::ReportTable(ReportColumns columns)
+    : columns_(std::move(columns)), cells_(columns_.size()), texts_(columns_.size()), textIndex_(columns_.size())
+{
+}
+
+int ReportTable::columnOf(const QString& field) const
+{
+    for (int c = 0; c < columnCount(); ++c)
+        if (columns_[c].field.compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+void ReportTable::reserve(int rows)
+{
+    for (std::vector<qint64>& column : cells_)
+        column.reserve(rows);
+}
+
+int ReportTable::appendRow()
+{
+    for (std::vector<qint64>& column : cells_)
+        column.push_back(kNull);
+    return rows_++;
+}
+
+void ReportTable::setText(int row, int column, const QString& text)
+{
+    QHash<QString, qint64>& index = textIndex_[column];
+    auto found = index.constFind(text);
+    if (found == index.cend()) {
+        found = index.insert(text, texts_[column].size());
+        texts_[column].append(text);
+    }
+    cells_[column][row] = found.value();
+}
+
+void ReportTable::setNumber(int row, int column, qint64 units) { cells_[column][row] = units; }
+
+void ReportTable::setDate(int row, int column, const QDate& date)
+{
+    cells_[column][row] = date.isValid() ? date.toJulianDay() : kNull;
+}
+
+const QString& ReportTable::text(int row, int column) const
+{
+    static const QString empty;
+    const qint64 cell = cells_[column][row];
+    return cell == kNull ? empty : texts_[column][cell];
+}
+
+QDate ReportTable::date(int row, int column) const
+{
+    const qint64 cell = cells_[column][row];
+    return cell == kNull ? QDate() : QDate::fromJulianDay(cell);
+}
+
+QString ReportTable::display(int row, int column) const
+{
+    const qint64 cell = cells_[column][row];
+    if (cell == kNull)
+        return {};
+    const ReportColumn& c = columns_[column];
+    switch (c.type) {
+    case ReportColumnType::Text: return texts_[column][cell];
+    case ReportColumnType::Date: return QDate::fromJulianDay(cell).toString(c.format);
+    case ReportColumnType::Number: return formatScaled(cell, c.scale, c.format);
+    }
+    return {};
+}
