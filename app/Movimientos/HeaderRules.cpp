@@ -18,8 +18,8 @@ void refusePrinted(Dataset& header)
 void MovimientoModel::installHeaderRules()
 {
     Dataset& h = tbMovimiento;
-    for (const char* field : {"TRANSACCION", "NOMBRECLIENTE"})
-        h.setFieldCaption(field, field);
+    h.setFieldCaption("TRANSACCION", "Transaccion");
+    h.setFieldCaption("NOMBRECLIENTE", "Nombre");
 
     h.onNewRecord = [this](Dataset& d) {
         d.setValue("IDMOVIMIENTO", nextHeaderKey());

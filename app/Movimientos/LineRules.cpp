@@ -38,6 +38,11 @@ void MovimientoModel::refuseLineBeyondTheHeader(const Dataset& d) const
 void MovimientoModel::installLineRules()
 {
     Dataset& l = tbMovimientoDetalle;
+    const std::pair<const char*, const char*> captions[] = {{"CODIGO", "Codigo"},     {"DESCRIPCION", "Descripcion"},
+                                                            {"IDARANCEL", "Impuesto"}, {"CANTIDAD", "Cantidad"},
+                                                            {"PRECIO", "Precio"},      {"DESCUENTO", "Descuento"}};
+    for (const auto& [field, caption] : captions)
+        l.setFieldCaption(field, caption);
     l.addComputedField("SUBTOTAL", [](const Dataset& d, int row) {
         try {
             return QVariant::fromValue(SubTotal(d.value(row, "PRECIO").value<Money>(),
@@ -72,8 +77,17 @@ void MovimientoModel::installLineRules()
             "SELECT FIRST 1 IDPRODUCTO, DESCRIPCION, PRECIO, IDARANCEL FROM PRODUCTO WHERE CODIGO = ? "
             "ORDER BY IDPRODUCTO",
             {d.value("CODIGO")});
-        if (!q.next())
+        if (!q.next()) {
+            // A typed code that matches no product is most likely a typing slip; the line keeps
+            // it all the same and may go on as a free-text line.
+            d.setValue("IDPRODUCTO", QVariant());
+            if (!appending_)
+                notifier().message(QString("El codigo %1 no existe en Productos. Corrijalo, busque el producto con "
+                                           "F1, o escriba la descripcion para una linea libre.")
+                                       .arg(d.text("CODIGO")),
+                                   Notifier::Kind::Warning);
             return;
+        }
         d.setValue("IDPRODUCTO", q.value(0));
         d.setValue("DESCRIPCION", q.value(1));
         d.setValue("PRECIO", q.value(2).isNull() ? QVariant(0) : q.value(2));

@@ -6,6 +6,8 @@
 #include "TdmGeneral.h"
 #include "WaitService.h"
 
+#include <QScopedValueRollback>
+
 bool MovimientoModel::ImpresionCompletada = false;
 
 MovimientoModel::MovimientoModel(TdmGeneral& dm, QObject* parent)
@@ -213,8 +215,12 @@ void MovimientoModel::storeHeader()
         // One transaction of each kind may be in capture at a time (another desk has one).
         if (e.constraint() != "TRNDOCTO")
             throw;
+        emit focusRequested(Field::Transaccion);
         throw AppError("Ya hay una transaccion de este tipo en proceso en otra estacion. Terminela o cancelela "
                        "antes de empezar otra.");
+    } catch (const FieldError& e) {
+        emit focusRequested(headerField(e.field()));
+        throw;
     }
     tbMovimiento.edit();
 }
@@ -242,8 +248,6 @@ void MovimientoModel::leaveField(Field field)
         tbMovimiento.setValue("IDT", "C/F");
     if (field == Field::Enlace && !tbMovimiento.text("ENLACE").isEmpty() && importDocument)
         actImportarExecute();
-    if (field == Field::Observaciones)
-        emit focusRequested(Field::LineCodigo);
 }
 
 void MovimientoModel::deleteCurrentTransaction()
@@ -284,6 +288,7 @@ void MovimientoModel::appendLine(const Line& line)
     Dataset& l = tbMovimientoDetalle;
     if (l.state() != Dataset::State::Insert)
         l.append();
+    const QScopedValueRollback fromImporter(appending_, true);
     l.setValue("CODIGO", line.codigo);
     l.setValue("DESCRIPCION", line.descripcion);
     l.setValue("IDARANCEL", line.idArancel);
@@ -360,9 +365,15 @@ void MovimientoModel::actBuscarExecute(Field focus)
                                   q.value(1).toString().trimmed().isEmpty() ? q.value(0) : q.value(1));
         return;
     }
-    if (focus == Field::LineCodigo && tbMovimientoDetalle.isEditing()) {
-        if (const auto codigo = lookUp("consProducto"))
-            tbMovimientoDetalle.setValue("CODIGO", *codigo);
+    if (focus == Field::LineCodigo) {
+        const auto codigo = lookUp("consProducto");
+        if (!codigo)
+            return;
+        // The chosen product fills the line under the cursor, or a new one.
+        Dataset& l = tbMovimientoDetalle;
+        if (!l.isEditing())
+            l.isEmpty() ? l.append() : l.edit();
+        l.setValue("CODIGO", *codigo);
     }
 }
 

@@ -19,6 +19,9 @@ class MovimientoModel : public QObject {
 public:
     enum class Field { None, Transaccion, Enlace, Observaciones, Idt, Nombre, PieLinea1, PieLinea2, LineCodigo, LinePrecio };
     enum class State { Browsing, NewNotStored, Capturing, Printed };
+    enum class Grid { Lines, Payments };
+    // The header field of a column, for the cursor after a refusal (None when it has no editor of its own).
+    static Field headerField(const QString& column);
 
     explicit MovimientoModel(TdmGeneral& dm, QObject* parent = nullptr);
     ~MovimientoModel() override;
@@ -46,11 +49,28 @@ public:
     bool actCancelarEnabled() const { return cancelar_; }
     State state() const;
 
-    // Moving the cursor: entering the lines or payments grid stores the header first.
+    // Moving the cursor: entering the lines or payments grid stores the header first. A
+    // refused store puts the cursor on the field to correct (focusRequested) and throws.
     void enterLinesGrid();
     void enterPaymentsGrid();
+    // Leaving a grid keeps what was typed: a row with nothing typed is dropped, any other
+    // is stored (a refused row stays in edit, with its values, for the operator to correct).
+    void leaveGrid(Grid grid);
+    // Where Enter goes from `field` of the grid's current row: the next field to type, or
+    // an empty text when the row is complete. A known product fills its line, so only the
+    // quantity is left to type; a payment needs its form and its amount.
+    QString nextEnterField(Grid grid, const QString& field) const;
+    // The current row is a new one with nothing typed into it.
+    bool currentRowBlank(Grid grid) const;
+    // Enter past a complete row: stores it and opens the next one. Returns false when there
+    // is nothing more to type (the payments cover the total).
+    bool finishRow(Grid grid);
+    // What to ask before the window closes; empty when nothing is lost or left in capture.
+    QString closeQuestion() const;
+    // Closing with a capture: stores what was typed so the capture is resumed next time.
+    void keepCaptureForLater();
     // Leaving a field; the customer code and the first two footer lines put "C/F" back
-    // into an empty customer code, and leaving the remarks moves on to the lines.
+    // into an empty customer code.
     void leaveField(Field field);
 
     // Goes to the transaction with this key (look-up, tests).
@@ -134,6 +154,9 @@ private:
     void cleanUpInterruptedCaptures(qlonglong lastHeader);
     void resumeCapture();
     void storeHeader();
+    Dataset& gridDataset(Grid grid);
+    const Dataset& gridDataset(Grid grid) const;
+    Money storedPaymentTotal() const;
     void deleteCurrentTransaction();
     void ensureQuickPayment();
     void quickInvoicingNuevo();
@@ -153,5 +176,6 @@ private:
     bool referenceEnabled_ = true;
     bool waitMessage_ = false;
     bool priceGuard_ = false;
+    bool appending_ = false;  // appendLine: codes come from an importer, not from the keyboard
     QStringList memo_;
 };

@@ -8,6 +8,9 @@
 void MovimientoModel::installPaymentRules()
 {
     Dataset& p = tbMovimientoPago;
+    p.setFieldCaption("IDFORMAPAGO", "Forma de Pago");
+    p.setFieldCaption("OBSERVACION", "Observacion");
+    p.setFieldCaption("VALOR", "Valor");
     p.beforeInsert = [this](Dataset& d) {
         if (!headerInCapture() || (quick_ && (d.recordCount() > 0 || storedPaymentCount() > 0)))
             throw EAbort();

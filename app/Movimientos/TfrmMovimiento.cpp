@@ -1,5 +1,6 @@
 #include "TfrmMovimiento.h"
 
+#include "CaptureGrid.h"
 #include "DatasetModel.h"
 #include "DesktopServices.h"
 #include "FieldBinder.h"
@@ -10,7 +11,6 @@
 #include "TdmGeneral.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -108,6 +108,9 @@ TfrmMovimiento::TfrmMovimiento(TdmGeneral& dm, const std::function<void(Movimien
 
 TfrmMovimiento::~TfrmMovimiento() = default;
 
+QTableView* TfrmMovimiento::linesGrid() const { return lines_; }
+QTableView* TfrmMovimiento::paymentsGrid() const { return payments_; }
+
 void TfrmMovimiento::run(const std::function<void()>& action)
 {
     try {
@@ -123,9 +126,11 @@ QLineEdit* TfrmMovimiento::addText(QFormLayout* form, const QString& caption, co
                                    Field id)
 {
     auto* edit = new QLineEdit;
+    edit->setObjectName(field);
     edit->setMaxLength(maxLength);
     edit->installEventFilter(this);
     header_->bindText(edit, field);
+    model_.tbMovimiento.setFieldCaption(field, caption);
     form->addRow(caption, edit);
     if (id != Field::None)
         editors_[id] = edit;
@@ -139,6 +144,7 @@ QGroupBox* TfrmMovimiento::buildHeader()
     const Database& db = model_.dm().DbPrincipal;
 
     auto* kind = new QComboBox;
+    kind->setObjectName("TRANSACCION");
     Choices kinds;
     for (const auto& [id, name] : model_.qryTransaccion())
         kinds.append({id, name});
@@ -149,11 +155,12 @@ QGroupBox* TfrmMovimiento::buildHeader()
 
     addText(form, "Cliente: RUC/CIP", "IDT", 50, Field::Idt);
     addText(form, "Nombre", "NOMBRECLIENTE", 100, Field::Nombre);
-    addText(form, "Direccion", "DIRECCION", 200);
+    QLineEdit* direccion = addText(form, "Direccion", "DIRECCION", 200);
     telefono_ = addText(form, "Telefono", "TELEFONO", 100);
     telefonoLabel_ = qobject_cast<QLabel*>(form->labelForField(telefono_));
 
     auto* seller = new QComboBox;
+    seller->setObjectName("IDVENDEDOR");
     header_->bindChoice(seller, "IDVENDEDOR", listOf(db, "SELECT IDVENDEDOR, NOMBRE FROM VENDEDOR ORDER BY NOMBRE"));
     seller->installEventFilter(this);
     form->addRow("Vendedor", seller);
@@ -166,18 +173,26 @@ QGroupBox* TfrmMovimiento::buildHeader()
     serieRef_->setMaxLength(13);
     documentoRef_ = new QLineEdit;
     documentoRef_->setMaxLength(100);
+    serieRef_->setObjectName("SERIEREF");
+    documentoRef_->setObjectName("DOCUMENTOREF");
     header_->bindText(serieRef_, "SERIEREF");
     header_->bindText(documentoRef_, "DOCUMENTOREF");
     reference->addWidget(serieRef_, 1);
     reference->addWidget(documentoRef_, 2);
     form->addRow("Serie/Fac Ref.", reference);
     fechaRef_ = new QLineEdit;
+    fechaRef_->setObjectName("FECHAREF");
     fechaRef_->setPlaceholderText("DD/MM/AAAA");
     header_->bindText(fechaRef_, "FECHAREF", "dd/MM/yyyy");
     form->addRow("Fecha Ref", fechaRef_);
     fechaRefLabel_ = qobject_cast<QLabel*>(form->labelForField(fechaRef_));
     for (QLineEdit* e : {serieRef_, documentoRef_, fechaRef_})
         e->installEventFilter(this);
+    model_.tbMovimiento.setFieldCaption("SERIEREF", "Serie Ref.");
+    model_.tbMovimiento.setFieldCaption("DOCUMENTOREF", "Fac Ref.");
+    model_.tbMovimiento.setFieldCaption("FECHAREF", "Fecha Ref");
+    headerEnterChain_ = {kind,   editors_[Field::Idt],           editors_[Field::Nombre], direccion, telefono_,
+                         seller, editors_[Field::Observaciones], serieRef_,               documentoRef_, fechaRef_};
 
     auto* documento = new QLineEdit;
     documento->setReadOnly(true);
@@ -221,8 +236,8 @@ QGroupBox* TfrmMovimiento::buildFooter()
     auto* form = new QFormLayout(footerGroup_);
     static const Field ids[] = {Field::PieLinea1, Field::PieLinea2};
     for (int i = 1; i <= 6; ++i)
-        addText(form, QString("Linea %1").arg(i), QString("PIEPAG%1").arg(i), i <= 2 ? 50 : 100,
-                i <= 2 ? ids[i - 1] : Field::None);
+        footerEnterChain_ << addText(form, QString("Linea %1").arg(i), QString("PIEPAG%1").arg(i), i <= 2 ? 50 : 100,
+                                     i <= 2 ? ids[i - 1] : Field::None);
     return footerGroup_;
 }
 
@@ -244,12 +259,10 @@ QWidget* TfrmMovimiento::buildGrids()
         for (DatasetColumn& c : lineColumns)
             c.readOnly = c.field != "PRECIO";
     linesModel_ = new DatasetModel(&model_.tbMovimientoDetalle, lineColumns, this);
-    lines_ = new QTableView;
-    lines_->setModel(linesModel_);
-    auto* lineEditors = new GridDelegate(linesModel_, lines_);
-    lineEditors->setMaxLength(0, 30);
-    lineEditors->setMaxLength(1, model_.lineDescriptionLength());
-    lines_->setItemDelegate(lineEditors);
+    lines_ = buildGrid(linesModel_);
+    lines_->setObjectName("lineas");
+    lines_->delegate()->setMaxLength(0, 30);
+    lines_->delegate()->setMaxLength(1, model_.lineDescriptionLength());
 
     QVector<DatasetColumn> paymentColumns = {
         DatasetColumn::lookup("IDFORMAPAGO", "Forma de Pago",
@@ -258,28 +271,9 @@ QWidget* TfrmMovimiento::buildGrids()
         DatasetColumn::number("VALOR", "Valor", "#,##0.00", 100),
     };
     paymentsModel_ = new DatasetModel(&model_.tbMovimientoPago, paymentColumns, this);
-    payments_ = new QTableView;
-    payments_->setModel(paymentsModel_);
-    auto* paymentEditors = new GridDelegate(paymentsModel_, payments_);
-    paymentEditors->setMaxLength(1, 500);
-    payments_->setItemDelegate(paymentEditors);
-
-    for (QTableView* grid : {lines_, payments_}) {
-        grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-        grid->setSelectionMode(QAbstractItemView::SingleSelection);
-        grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
-                              QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
-        grid->setSortingEnabled(false);
-        grid->horizontalHeader()->setSectionsMovable(false);
-        grid->verticalHeader()->setDefaultSectionSize(24);
-        grid->installEventFilter(this);
-        auto* m = static_cast<DatasetModel*>(grid->model());
-        for (int c = 0; c < m->columnCount(); ++c)
-            if (m->column(c).width > 0)
-                grid->setColumnWidth(c, m->column(c).width);
-        connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, m,
-                [m](const QModelIndex& current) { m->setCurrentRow(current.row()); });
-    }
+    payments_ = buildGrid(paymentsModel_);
+    payments_->setObjectName("pagos");
+    payments_->delegate()->setMaxLength(1, 500);
 
     auto* totals = new QFormLayout;
     subtotal_ = amountLabel();
@@ -309,6 +303,26 @@ QWidget* TfrmMovimiento::buildGrids()
     return box;
 }
 
+CaptureGrid* TfrmMovimiento::buildGrid(DatasetModel* model)
+{
+    auto* grid = new CaptureGrid(model);
+    grid->installEventFilter(this);
+    grid->enterTarget = [this, grid, model](int column) {
+        if (column == grid->firstTypedColumn() && model_.currentRowBlank(gridOf(grid)))
+            return -2;  // Enter on a row with nothing typed: done with this grid
+        return model->columnOf(model_.nextEnterField(gridOf(grid), model->column(column).field));
+    };
+    connect(grid, &CaptureGrid::rowFinished, this, [this, grid] { finishRow(grid); });
+    connect(grid, &CaptureGrid::escapePressed, this,
+            [this, grid](bool& handled) { cancelTypedRow(grid, handled); });
+    return grid;
+}
+
+MovimientoModel::Grid TfrmMovimiento::gridOf(const CaptureGrid* grid) const
+{
+    return grid == lines_ ? MovimientoModel::Grid::Lines : MovimientoModel::Grid::Payments;
+}
+
 QWidget* TfrmMovimiento::buildButtons()
 {
     auto* bar = new QWidget;
@@ -318,6 +332,7 @@ QWidget* TfrmMovimiento::buildButtons()
     guardar_ = new QPushButton("Guardar");
     cancelar_ = new QPushButton("Cancelar");
     for (QPushButton* b : {nuevo_, importar_, guardar_, cancelar_}) {
+        b->setObjectName(b->text());
         b->setAutoDefault(false);
         b->setMinimumWidth(100);
         row->addWidget(b);
@@ -331,6 +346,7 @@ QWidget* TfrmMovimiento::buildButtons()
     connect(cancelar_, &QPushButton::clicked, this, [this] { run([this] { model_.actCancelarExecute(); }); });
     enlaceLabel_ = new QLabel("Documento Enlace");
     enlace_ = new QLineEdit;
+    enlace_->setObjectName("ENLACE");
     enlace_->setMaxLength(25);
     enlace_->installEventFilter(this);
     header_->bindText(enlace_, "ENLACE");
@@ -386,11 +402,17 @@ void TfrmMovimiento::buildShortcuts()
         for (auto it = editors_.cbegin(); it != editors_.cend(); ++it)
             if (it.value()->hasFocus())
                 focus = it.key();
-        if (lines_->hasFocus() && lines_->currentIndex().column() == 0)
+        QWidget* focused = QApplication::focusWidget();
+        const bool inLines = focused && (focused == lines_ || lines_->isAncestorOf(focused));
+        if (inLines && lines_->currentIndex().column() == linesModel_->columnOf("CODIGO")) {
             focus = Field::LineCodigo;
+            lines_->discardOpenEditor();  // the look-up fills the code
+        }
         run([this, focus] { model_.actBuscarExecute(focus); });
         header_->reload();
     });
+    bind(QKeySequence("Ctrl+F4"), [this] { close(); });
+    bind(QKeySequence("Alt+F4"), [this] { close(); });
     bind(QKeySequence("Ctrl+Q"), [this] { diagnostics_->setVisible(!diagnostics_->isVisible()); });
     bind(QKeySequence("Ctrl+M"), [this] { memo_->setVisible(!memo_->isVisible()); });
 }
@@ -456,83 +478,137 @@ void TfrmMovimiento::focusField(Field field)
 
 bool TfrmMovimiento::commitEditors()
 {
-    if (!header_->commit())
-        return false;
-    // Moving the focus closes an open cell editor, which stores its value.
-    if (QWidget* focused = focusWidget(); focused && (lines_->isAncestorOf(focused) || payments_->isAncestorOf(focused)))
-        guardar_->setFocus();
-    return true;
+    return header_->commit() && lines_->commitOpenEditor() && payments_->commitOpenEditor();
 }
 
-// Enter and Tab move through a row's cells; past the last cell a new line is started.
-bool TfrmMovimiento::moveToNextCell(QTableView* grid)
+void TfrmMovimiento::finishRow(CaptureGrid* grid)
 {
-    const QModelIndex current = grid->currentIndex();
-    auto* m = static_cast<DatasetModel*>(grid->model());
-    int column = current.column() + 1;
-    while (column < m->columnCount() && (grid->isColumnHidden(column) || m->column(column).readOnly))
-        ++column;
-    if (column < m->columnCount()) {
-        grid->setCurrentIndex(m->index(qMax(0, current.row()), column));
-        return true;
+    bool more = true;
+    run([&] { more = model_.finishRow(gridOf(grid)); });
+    if (!more) {
+        guardar_->setFocus(Qt::TabFocusReason);  // paid in full: what is left is "Guardar" (F5)
+        return;
     }
-    run([grid, this] {
-        Dataset* d = static_cast<DatasetModel*>(grid->model())->dataset();
-        if (d->isEditing())
-            d->post();
-        if (d->currentIndex() == d->recordCount() - 1 && !model_.quickInvoicing())
-            d->append();
-        else
-            d->next();
-    });
-    int first = 0;
-    while (first < m->columnCount() && (grid->isColumnHidden(first) || m->column(first).readOnly))
-        ++first;
-    grid->setCurrentIndex(m->index(m->dataset()->currentIndex(), first));
-    return true;
+    grid->goToColumn(grid->firstTypedColumn());
+}
+
+// Escape in a grid drops the row being typed; a stored row gets its stored values back.
+void TfrmMovimiento::cancelTypedRow(CaptureGrid* grid, bool& handled)
+{
+    Dataset* d = grid->datasetModel()->dataset();
+    if (!d->isEditing())
+        return;
+    handled = true;
+    run([d] { d->cancel(); });
+}
+
+namespace {
+// The focus coming back from a message or a look-up is not the operator moving it.
+bool operatorMovedFocus(const QEvent* event)
+{
+    const auto reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+}
+
+void TfrmMovimiento::gridFocusIn(CaptureGrid* grid, bool backwards)
+{
+    // A refused header moves the cursor to the field to correct before saying why, so the
+    // message closes onto that field, not back onto the grid.
+    run([this, grid] { grid == lines_ ? model_.enterLinesGrid() : model_.enterPaymentsGrid(); });
+    header_->reload();
+    // Coming back with Shift+Tab lands on the last cell, as in any form.
+    if (grid->hasFocus() && grid->model()->rowCount() > 0 && (backwards || !grid->currentIndex().isValid())) {
+        const int row = backwards ? grid->model()->rowCount() - 1 : qMax(0, grid->datasetModel()->dataset()->currentIndex());
+        grid->setCurrentIndex(grid->model()->index(row, backwards ? grid->lastTypedColumn() : grid->firstTypedColumn()));
+    }
+}
+
+void TfrmMovimiento::gridFocusOut(CaptureGrid* grid)
+{
+    QWidget* next = QApplication::focusWidget();
+    if (!next || !isAncestorOf(next) || grid->isAncestorOf(next))
+        return;
+    // Leaving the grid stores the row being typed, so the totals follow at once.
+    run([this, grid] { model_.leaveGrid(gridOf(grid)); });
+}
+
+// Enter goes through the header (and through the reference of a credit or debit note)
+// or the footer lines, then to the lines.
+void TfrmMovimiento::enterFromField(QWidget* field)
+{
+    for (const QList<QWidget*>* chain : {&headerEnterChain_, &footerEnterChain_}) {
+        const auto at = chain->indexOf(field);
+        if (at < 0)
+            continue;
+        for (auto i = at + 1; i < chain->size(); ++i) {
+            QWidget* next = chain->at(i);
+            if (next->isVisibleTo(this) && next->isEnabled()) {
+                next->setFocus(Qt::TabFocusReason);
+                return;
+            }
+        }
+        lines_->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    focusNextChild();
+}
+
+void TfrmMovimiento::leaveHeaderField(QObject* editor)
+{
+    for (auto it = editors_.cbegin(); it != editors_.cend(); ++it)
+        if (it.value() == editor) {
+            const Field field = it.key();
+            header_->commit();
+            run([this, field] { model_.leaveField(field); });
+            header_->reload();
+        }
 }
 
 bool TfrmMovimiento::eventFilter(QObject* watched, QEvent* event)
 {
-    auto* grid = qobject_cast<QTableView*>(watched);
-    if (event->type() == QEvent::FocusIn && grid) {
-        run([this, grid] { grid == lines_ ? model_.enterLinesGrid() : model_.enterPaymentsGrid(); });
-        header_->reload();
-        if (!grid->currentIndex().isValid() && grid->model()->rowCount() > 0)
-            grid->setCurrentIndex(grid->model()->index(0, 0));
-    }
-    if (event->type() == QEvent::FocusOut && grid) {
-        // Leaving the grid stores the row being typed, so the totals follow at once.
-        QWidget* next = QApplication::focusWidget();
-        if (!next || !grid->isAncestorOf(next))
-            run([this, grid] { grid == lines_ ? model_.settlePendingLine() : model_.settlePendingPayment(); });
-    }
-    if (event->type() == QEvent::FocusOut && !grid) {
-        for (auto it = editors_.cbegin(); it != editors_.cend(); ++it)
-            if (it.value() == watched) {
-                const Field field = it.key();
-                header_->commit();
-                run([this, field] { model_.leaveField(field); });
-                header_->reload();
-            }
-    }
-    if (event->type() == QEvent::KeyPress) {
+    auto* grid = qobject_cast<CaptureGrid*>(watched);
+    const bool focusMoved = (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
+                            operatorMovedFocus(event);
+    if (grid && focusMoved && event->type() == QEvent::FocusIn)
+        gridFocusIn(grid, static_cast<QFocusEvent*>(event)->reason() == Qt::BacktabFocusReason);
+    if (grid && focusMoved && event->type() == QEvent::FocusOut)
+        gridFocusOut(grid);
+    if (!grid && focusMoved && event->type() == QEvent::FocusOut)
+        leaveHeaderField(watched);
+    if (!grid && event->type() == QEvent::KeyPress) {
+        auto* field = static_cast<QWidget*>(watched);
         const int key = static_cast<QKeyEvent*>(event)->key();
-        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-        if (grid && (enter || key == Qt::Key_Tab))
-            return moveToNextCell(grid);
-        if (!grid && enter) {
-            focusNextChild();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            enterFromField(field);
             return true;
         }
+        if (key == Qt::Key_Escape && header_->revert(field))
+            return true;  // the typing is undone; another Escape closes the window
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void TfrmMovimiento::closeEvent(QCloseEvent* event)
+void TfrmMovimiento::reject()
+{
+    const QString question = model_.closeQuestion();
+    if (!question.isEmpty()) {
+        if (!notifier().confirm(question) || !commitEditors())
+            return;
+        try {
+            model_.keepCaptureForLater();
+        } catch (const AppError& e) {
+            reportDatasetFailure(e);  // what cannot be stored stays on screen to correct
+            return;
+        }
+    }
+    QDialog::reject();
+}
+
+void TfrmMovimiento::done(int result)
 {
     model_.close();
-    QDialog::closeEvent(event);
+    QDialog::done(result);
 }
 
 void openTransactionWindow(TdmGeneral& dm, const std::function<void(MovimientoModel&)>& prepare, QWidget* parent)

@@ -2,12 +2,14 @@
 // The transaction window "Movimientos": the header, the footer lines, the lines and
 // payments grids, the totals and the button bar, all bound to a MovimientoModel.
 // Everything can be done from the keyboard: F2 Nuevo, F1 Buscar, F5 Guardar, F4 Cancelar,
-// Enter to the next field, Tab and Enter from cell to cell.
+// Enter to the next field or cell to type, Tab and Shift+Tab through every field, grid and
+// button in the order shown, Escape to cancel what is being typed, Ctrl+F4 to close.
 #include "MovimientoModel.h"
 
 #include <QDialog>
 #include <QHash>
 
+class CaptureGrid;
 class DatasetModel;
 class FieldBinder;
 class QComboBox;
@@ -26,13 +28,15 @@ public:
     ~TfrmMovimiento() override;
 
     MovimientoModel& model() { return model_; }
-    QTableView* linesGrid() const { return lines_; }
-    QTableView* paymentsGrid() const { return payments_; }
+    QTableView* linesGrid() const;
+    QTableView* paymentsGrid() const;
     QWidget* editorOf(MovimientoModel::Field field) const { return editors_.value(field); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    // Escape, Ctrl+F4, Alt+F4 and the window's close button: asks first when a capture is open.
+    void reject() override;
+    void done(int result) override;
 
 private:
     QGroupBox* buildHeader();
@@ -51,14 +55,24 @@ private:
     // Runs one action, showing its failure.
     void run(const std::function<void()>& action);
     bool commitEditors();
-    bool moveToNextCell(QTableView* grid);
+    CaptureGrid* buildGrid(DatasetModel* model);
+    void gridFocusIn(CaptureGrid* grid, bool backwards);
+    void gridFocusOut(CaptureGrid* grid);
+    void leaveHeaderField(QObject* editor);
+    void finishRow(CaptureGrid* grid);
+    void cancelTypedRow(CaptureGrid* grid, bool& handled);
+    void enterFromField(QWidget* field);
+    MovimientoModel::Grid gridOf(const CaptureGrid* grid) const;
 
     MovimientoModel model_;
     FieldBinder* header_ = nullptr;
     DatasetModel* linesModel_ = nullptr;
     DatasetModel* paymentsModel_ = nullptr;
-    QTableView* lines_ = nullptr;
-    QTableView* payments_ = nullptr;
+    CaptureGrid* lines_ = nullptr;
+    CaptureGrid* payments_ = nullptr;
+    // Enter goes along these fields and then to the lines.
+    QList<QWidget*> headerEnterChain_;
+    QList<QWidget*> footerEnterChain_;
     QGroupBox* footerGroup_ = nullptr;
     QHash<MovimientoModel::Field, QWidget*> editors_;
     QLineEdit* serieRef_ = nullptr;

@@ -315,7 +315,8 @@ QVariant Dataset::convert(const ColumnInfo& column, const QVariant& value) const
         return {};
     const QString caption = fieldCaption(column.name);
     auto invalid = [&](const QString& kind) {
-        return AppError(QString("'%1' no es %2 para el campo %3.").arg(value.toString().left(40), kind, caption));
+        return FieldError(column.name,
+                          QString("'%1' no es %2 para el campo %3.").arg(value.toString().left(40), kind, caption));
     };
     switch (column.type) {
     case ColumnInfo::Type::Varchar:
@@ -337,7 +338,9 @@ QVariant Dataset::convert(const ColumnInfo& column, const QVariant& value) const
                                 : column.type == ColumnInfo::Type::Integer ? 2147483647LL
                                                                            : 9223372036854775807LL;
         if (n > limit || n < -limit - 1)
-            throw AppError(QString("El valor %1 esta fuera del rango permitido para el campo %2.").arg(n).arg(caption));
+            throw FieldError(column.name, QString("El valor %1 esta fuera del rango permitido para el campo %2.")
+                                              .arg(n)
+                                              .arg(caption));
         return n;
     }
     case ColumnInfo::Type::Numeric: {
@@ -363,8 +366,8 @@ QVariant Dataset::convert(const ColumnInfo& column, const QVariant& value) const
         for (int i = 0; i < column.precision - column.scale; ++i)
             limit *= 10.0L;
         if (std::fabs(m->toLongDouble()) >= limit)
-            throw AppError(QString("El valor %1 esta fuera del rango permitido para el campo %2.")
-                               .arg(m->toString(column.scale), caption));
+            throw FieldError(column.name, QString("El valor %1 esta fuera del rango permitido para el campo %2.")
+                                              .arg(m->toString(column.scale), caption));
         return QVariant::fromValue(*m);
     }
     case ColumnInfo::Type::Double: {
@@ -516,7 +519,7 @@ void Dataset::requireValues() const
     for (int i = 0; i < info_.columns.size(); ++i) {
         const ColumnInfo& c = info_.columns[i];
         if (c.notNull && rows_[current_][i].isNull())
-            throw AppError(QString("Debe ingresar un valor en el campo %1.").arg(fieldCaption(c.name)));
+            throw FieldError(c.name, QString("Debe ingresar un valor en el campo %1.").arg(fieldCaption(c.name)));
     }
 }
 

@@ -86,6 +86,7 @@ public:
     bool isComputedField(const QString& field) const;
     void setFieldCaption(const QString& field, const QString& caption) { captions_[field.toUpper()] = caption; }
     QString fieldCaption(const QString& field) const;
+    bool hasFieldCaption(const QString& field) const { return captions_.contains(field.toUpper()); }
 
     void append();
     void edit();

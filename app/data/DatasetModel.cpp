@@ -10,21 +10,29 @@
 
 namespace {
 // Key violations of the shared tables, worded for the operator with the field to correct.
-QString constraintMessage(const QString& constraint)
+struct ConstraintText {
+    QString message;
+    QString field;  // the column to correct, when one is at fault
+};
+
+ConstraintText constraintText(const QString& constraint)
 {
-    static const QHash<QString, QString> messages = {
-        {"UQ_CLIENTE_IDT", "ERROR: Ya existe un cliente con esa Identificacion. Corrija el campo Identificacion."},
+    static const QHash<QString, ConstraintText> texts = {
+        {"UQ_CLIENTE_IDT",
+         {"ERROR: Ya existe un cliente con esa Identificacion. Corrija el campo Identificacion.", "IDT"}},
         {"UQ_CLASIFICACIONCLIENTE_DESC",
-         "ERROR: Ya existe una clasificacion con esa Descripcion. Corrija el campo Descripcion."},
-        {"UQ_AGRUPADOR_DESC", "ERROR: Ya existe un agrupador con esa Descripcion. Corrija el campo Descripcion."},
-        {"UQ_ARANCEL_DESC", "ERROR: Ya existe un impuesto con esa Descripcion. Corrija el campo Descripcion."},
-        {"FK_MOVIMIENTO_CLIENTE", "ERROR: El cliente tiene movimientos registrados y no se puede eliminar."},
-        {"FK_MOVIMIENTO_VENDEDOR", "ERROR: El vendedor tiene movimientos registrados y no se puede eliminar."},
+         {"ERROR: Ya existe una clasificacion con esa Descripcion. Corrija el campo Descripcion.", "DESCRIPCION"}},
+        {"UQ_AGRUPADOR_DESC",
+         {"ERROR: Ya existe un agrupador con esa Descripcion. Corrija el campo Descripcion.", "DESCRIPCION"}},
+        {"UQ_ARANCEL_DESC",
+         {"ERROR: Ya existe un impuesto con esa Descripcion. Corrija el campo Descripcion.", "DESCRIPCION"}},
+        {"FK_MOVIMIENTO_CLIENTE", {"ERROR: El cliente tiene movimientos registrados y no se puede eliminar.", {}}},
+        {"FK_MOVIMIENTO_VENDEDOR", {"ERROR: El vendedor tiene movimientos registrados y no se puede eliminar.", {}}},
         {"FK_CLIENTE_CLASIFICACION",
-         "ERROR: La clasificacion esta asignada a clientes y no se puede eliminar ni cambiar."},
-        {"FK_FORMAPAGO_PAGO", "ERROR: El Agrupador Pago elegido no existe. Elija uno de la lista."},
+         {"ERROR: La clasificacion esta asignada a clientes y no se puede eliminar ni cambiar.", {}}},
+        {"FK_FORMAPAGO_PAGO", {"ERROR: El Agrupador Pago elegido no existe. Elija uno de la lista.", "IDPAGO"}},
     };
-    return messages.value(constraint);
+    return texts.value(constraint);
 }
 
 struct NumberFormat {
@@ -123,7 +131,7 @@ bool reportDatasetFailure(const AppError& error)
         return false;  // a silent cancel
     QString text = error.message();
     if (const auto* db = dynamic_cast<const DbError*>(&error)) {
-        const QString specific = constraintMessage(db->constraint());
+        const QString specific = constraintText(db->constraint()).message;
         if (!specific.isEmpty())
             text = specific;
     }
@@ -131,9 +139,22 @@ bool reportDatasetFailure(const AppError& error)
     return false;
 }
 
+QString errorField(const AppError& error)
+{
+    if (const auto* field = dynamic_cast<const FieldError*>(&error))
+        return field->field();
+    if (const auto* db = dynamic_cast<const DbError*>(&error))
+        return constraintText(db->constraint()).field;
+    return {};
+}
+
 DatasetModel::DatasetModel(Dataset* dataset, QVector<DatasetColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), dataset_(dataset), columns_(std::move(columns)), rows_(dataset->recordCount())
 {
+    // Messages name a field by the caption the operator sees, not by its column.
+    for (const DatasetColumn& c : columns_)
+        if (!c.caption.isEmpty() && !dataset->hasFieldCaption(c.field))
+            dataset->setFieldCaption(c.field, c.caption);
     connect(dataset, &Dataset::rowsReset, this, &DatasetModel::reset);
     connect(dataset, &Dataset::rowInserted, this, [this](int row) {
         const QScopedValueRollback guard(followingDataset_, true);

@@ -94,3 +94,5 @@ private:
 // Shows a failure of a dataset operation: nothing for a silent cancel, the operator's
 // message otherwise. Returns false so callers can `return reportFailure(e);`.
 bool reportDatasetFailure(const AppError& error);
+// The column the operator must correct after this failure; empty when no one field is at fault.
+QString errorField(const AppError& error);

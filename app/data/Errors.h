@@ -13,6 +13,18 @@ private:
     QString message_;
 };
 
+// A failure caused by the value of one field (a required field left empty, a value that
+// does not fit the column): windows put the cursor on that field.
+class FieldError : public AppError {
+public:
+    FieldError(const QString& field, const QString& message) : AppError(message), field_(field) {}
+    // The column name, upper-case.
+    const QString& field() const { return field_; }
+
+private:
+    QString field_;
+};
+
 // A silent cancel: the operation stops and nothing is shown.
 class EAbort : public AppError {
 public:

@@ -23,6 +23,21 @@ void TdmGeneral::installRecordRules()
                            tbProducto})
         installNewKeyRule(table);
 
+    // Look-ups by code take the first product: a second product with the same code would
+    // never be found.
+    tbProducto->beforePost = [this](Dataset& d) {
+        const QString code = d.text("CODIGO").trimmed();
+        if (code.isEmpty())
+            return;
+        const int others = DbPrincipal
+                               .scalar("SELECT COUNT(*) FROM PRODUCTO WHERE CODIGO = ? AND IDPRODUCTO <> ?",
+                                       {code, d.value("IDPRODUCTO")})
+                               .toInt();
+        if (others > 0)
+            throw FieldError("CODIGO", QString("ERROR: Ya existe un producto con el Codigo %1. Corrija el campo "
+                                               "Codigo.")
+                                           .arg(code));
+    };
     tbSubAgrupador->onNewRecord = [this](Dataset& d) {
         d.setValue("IDSUBAGRUPADOR",
                    DbPrincipal.scalar("Select Max(idSubAgrupador) Maximo From SubAgrupador").toLongLong() + 1);
@@ -47,6 +62,8 @@ void TdmGeneral::installNewKeyRule(Dataset* table)
             throw EAbort();
         if (stem == "Vendedor")
             d.setValue("COMISION", 0);
+        if (stem == "Cliente")
+            d.setValue("IDCLASIFICACIONCLIENTE", 1);  // the class customers added when printing get too
         if (stem == "Producto") {
             d.setValue("IDAGRUPADOR", 0);
             d.setValue("IDSUBAGRUPADOR", 0);

@@ -127,6 +127,14 @@ void DataGrid::followDataset(int row)
     view_->setCurrentIndex(target.sibling(target.row(), column));
 }
 
+void DataGrid::focusCell(int row, int column)
+{
+    const QModelIndex target = proxy_->mapFromSource(model_->index(row, column));
+    if (target.isValid())
+        view_->setCurrentIndex(target);
+    view_->setFocus(Qt::OtherFocusReason);
+}
+
 bool DataGrid::commitPendingEdit()
 {
     auto* delegate = static_cast<GridDelegate*>(view_->itemDelegate());

@@ -31,6 +31,8 @@ public:
     // Stores a cell the operator is still typing in; false when its value was refused.
     bool commitPendingEdit();
     void setEmptyText(const QString& text);
+    // Puts the cursor on a cell of the dataset's rows.
+    void focusCell(int row, int column);
 
 protected:
     // Down on the last row appends a row, as the grids of these windows allow.

@@ -40,6 +40,23 @@ bool FieldBinder::owns(const QWidget* w) const
     return false;
 }
 
+QWidget* FieldBinder::editorOf(const QString& field) const
+{
+    for (const Binding& b : bindings_)
+        if (b.editor && b.field.compare(field, Qt::CaseInsensitive) == 0)
+            return b.editor;
+    return nullptr;
+}
+
+QWidget* FieldBinder::firstEditor() const
+{
+    for (const Binding& b : bindings_)
+        if (b.editor && b.editor->isEnabled() && b.editor->isVisibleTo(b.editor->window()) &&
+            b.editor->focusPolicy() != Qt::NoFocus)
+            return b.editor;
+    return nullptr;
+}
+
 bool FieldBinder::startEditing()
 {
     if (dataset_->isEditing())
@@ -164,6 +181,7 @@ bool FieldBinder::store(Binding& b)
         return true;
     } catch (const AppError& e) {
         b.dirty = true;  // the typed text stays for the operator to correct
+        b.editor->setFocus(Qt::OtherFocusReason);
         return reportDatasetFailure(e);
     }
 }
@@ -173,6 +191,18 @@ bool FieldBinder::commit()
     for (Binding& b : bindings_)
         if (b.dirty && !store(b))
             return false;
+    return true;
+}
+
+bool FieldBinder::revert(QWidget* editor)
+{
+    Binding* b = find(editor);
+    if (!b || !b->dirty)
+        return false;
+    b->dirty = false;
+    show(*b);
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        line->selectAll();  // what is typed next replaces it
     return true;
 }
 

@@ -36,7 +36,13 @@ public:
     // Stores every typed value that is still pending; false (after showing why) when one
     // is refused: the row stays in edit with what was typed.
     bool commit();
+    // Drops what is being typed into an editor, which shows the stored value again; false
+    // when nothing was being typed there.
+    bool revert(QWidget* editor);
     bool owns(const QWidget* w) const;
+    // The editor of a field, and the first editor the operator can type into (null when none).
+    QWidget* editorOf(const QString& field) const;
+    QWidget* firstEditor() const;
 
 public slots:
     void reload();

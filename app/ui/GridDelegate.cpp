@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMetaProperty>
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
@@ -34,9 +35,11 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
+    auto* self = const_cast<GridDelegate*>(this);
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        model->setData(index, combo->currentData());
+        self->lastCommitAccepted = model->setData(index, combo->currentData());
         return;
     }
-    QStyledItemDelegate::setModelData(editor, model, index);
+    const QByteArray property = editor->metaObject()->userProperty().name();
+    self->lastCommitAccepted = model->setData(index, editor->property(property));
 }

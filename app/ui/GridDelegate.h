@@ -12,6 +12,8 @@ class GridDelegate : public QStyledItemDelegate {
 public:
     GridDelegate(DatasetModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
     QPointer<QWidget> openEditor;
+    // Whether the model took the value of the last editor that was committed.
+    bool lastCommitAccepted = true;
 
     // Typed text of the column is cut to `length` characters.
     void setMaxLength(int column, int length) { lengths_[column] = length; }

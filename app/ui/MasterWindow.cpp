@@ -61,6 +61,28 @@ Dataset* MasterWindow::focusedDataset() const
     return primary_;
 }
 
+void MasterWindow::focusFirstField(Dataset* dataset)
+{
+    for (FieldBinder* b : binders_)
+        if (b->dataset() == dataset)
+            if (QWidget* editor = b->firstEditor())
+                return editor->setFocus(Qt::OtherFocusReason);
+    for (DataGrid* g : grids_)
+        if (g->dataset() == dataset)
+            return g->focusCell(dataset->currentIndex(), 0);
+}
+
+void MasterWindow::focusField(Dataset* dataset, const QString& field)
+{
+    for (FieldBinder* b : binders_)
+        if (b->dataset() == dataset)
+            if (QWidget* editor = b->editorOf(field))
+                return editor->setFocus(Qt::OtherFocusReason);
+    for (DataGrid* g : grids_)
+        if (g->dataset() == dataset && g->model()->columnOf(field) >= 0)
+            return g->focusCell(dataset->currentIndex(), g->model()->columnOf(field));
+}
+
 bool MasterWindow::commitEditors()
 {
     for (DataGrid* g : grids_)

@@ -19,6 +19,10 @@ public:
     Dataset* focusedDataset() const;
     // Stores what the operator is still typing in any grid or form of the window.
     bool commitEditors();
+    // The cursor to the first field of a dataset's form or grid ("Nuevo"), or to one field
+    // (the one a refusal names).
+    void focusFirstField(Dataset* dataset);
+    void focusField(Dataset* dataset, const QString& field);
     // "Buscar" (F1): windows with a look-up override it.
     virtual bool hasBuscar() const { return false; }
     virtual void buscar() {}

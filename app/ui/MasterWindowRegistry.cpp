@@ -1,5 +1,6 @@
 #include "MasterWindowRegistry.h"
 
+#include "CompanyPassword.h"
 #include "FormWindows.h"
 #include "GridWindows.h"
 #include "TdmGeneral.h"
@@ -9,7 +10,9 @@
 void registerMasterWindows(TdmGeneral& dm)
 {
     TdmGeneral* module = &dm;
-    registerChildWindow("TfrmEmpresa", [module](QWidget* p) { return new TfrmEmpresa(*module, p); });
+    registerChildWindow("TfrmEmpresa", [module](QWidget* p) -> QWidget* {
+        return chooseFirstCompanyPassword(*module) ? new TfrmEmpresa(*module, p) : nullptr;
+    });
     registerChildWindow("TfrmCliente", [module](QWidget* p) { return new TfrmCliente(*module, p); });
     registerChildWindow("TfrmProducto", [module](QWidget* p) { return new TfrmProducto(*module, p); });
     registerChildWindow("TfrmAgrupador", [module](QWidget* p) { return new TfrmAgrupador(*module, p); });

@@ -42,7 +42,8 @@ bool NavigatorCommands::enabled(const Dataset* d, Command c)
     return false;
 }
 
-bool NavigatorCommands::execute(Dataset* d, Command c, const std::function<bool()>& flushEditors)
+bool NavigatorCommands::execute(Dataset* d, Command c, const std::function<bool()>& flushEditors,
+                                const std::function<void(const QString& field)>& focusField)
 {
     if (!enabled(d, c))
         return false;
@@ -68,6 +69,8 @@ bool NavigatorCommands::execute(Dataset* d, Command c, const std::function<bool(
         }
         return true;
     } catch (const AppError& e) {
+        if (const QString field = errorField(e); focusField && !field.isEmpty())
+            focusField(field);
         return reportDatasetFailure(e);
     }
 }

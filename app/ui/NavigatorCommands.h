@@ -16,6 +16,8 @@ public:
     static QString caption(Command c);
     static bool enabled(const Dataset* dataset, Command c);
     // Runs the command; `flushEditors` writes what the operator typed before a post (it
-    // returns false when a typed value was refused). Returns true when the command ran.
-    static bool execute(Dataset* dataset, Command c, const std::function<bool()>& flushEditors = {});
+    // returns false when a typed value was refused). A refusal caused by one field calls
+    // `focusField` with its column before saying why. Returns true when the command ran.
+    static bool execute(Dataset* dataset, Command c, const std::function<bool()>& flushEditors = {},
+                        const std::function<void(const QString& field)>& focusField = {});
 };

@@ -63,7 +63,8 @@ TConsultaIBX consCliente()
                         {R"(SELECT C.IDT AS "Codigo", C.NOMBRE AS "Nombre", C.RAZONSOCIAL AS "RazonSocial",)",
                          R"(  K.DESCRIPCION AS "Clasificacion", C.EMAIL AS "Email", C.IDCLIENTE AS "idCliente")",
                          "FROM CLIENTE C",
-                         "JOIN CLASIFICACIONCLIENTE K ON K.IDCLASIFICACIONCLIENTE = C.IDCLASIFICACIONCLIENTE",
+                         // Every customer is offered, also one stored without a class.
+                         "LEFT JOIN CLASIFICACIONCLIENTE K ON K.IDCLASIFICACIONCLIENTE = C.IDCLASIFICACIONCLIENTE",
                          "ORDER BY C.IDT"},
                         "Consulta de Clientes", "idCliente");
 }

@@ -98,6 +98,11 @@ TfgenMenu::TfgenMenu(TdmGeneral& dm, QWidget* parent) : QMainWindow(parent), dm_
     addDockWidget(Qt::LeftDockWidgetArea, dock);
     buildStatusBar();
     buildClipboardCommands();
+    auto* closeChild = new QAction("Cerrar ventana", this);
+    closeChild->setShortcut(QKeySequence("Ctrl+F4"));
+    closeChild->setShortcutContext(Qt::WindowShortcut);
+    connect(closeChild, &QAction::triggered, mdi_, &QMdiArea::closeActiveSubWindow);
+    addAction(closeChild);
 
     connect(mdi_, &QMdiArea::subWindowActivated, this, &TfgenMenu::refreshNavigator);
     connect(qApp, &QApplication::focusChanged, this, &TfgenMenu::refreshNavigator);
@@ -385,6 +390,8 @@ void TfgenMenu::openChild(const QString& className, const QString& caption)
         notifier().message(e.message(), Notifier::Kind::Error);
         return;
     }
+    if (!child)
+        return;  // the window said why it does not open
     child->setObjectName(className);
     const QSize designed = child->size();
     QMdiSubWindow* sub = mdi_->addSubWindow(child);
@@ -397,7 +404,11 @@ void TfgenMenu::openChild(const QString& className, const QString& caption)
     sub->show();
     // The window's own size plus its frame, within the free area.
     const QSize frame = sub->size() - child->size();
-    sub->resize((designed + frame).boundedTo(mdi_->viewport()->size()));
+    const QSize area = mdi_->viewport()->size();
+    sub->resize((designed + frame).boundedTo(area));
+    // Cascaded windows must still open whole inside the area.
+    sub->move(qBound(0, sub->x(), qMax(0, area.width() - sub->width())),
+              qBound(0, sub->y(), qMax(0, area.height() - sub->height())));
     mdi_->setActiveSubWindow(sub);
     rebuildWindowList();
 }
@@ -455,7 +466,12 @@ void TfgenMenu::runNavigator(NavigatorCommands::Command c)
     auto* master = active ? qobject_cast<MasterWindow*>(active->widget()) : nullptr;
     if (!master)
         return;
-    NavigatorCommands::execute(master->focusedDataset(), c, [master] { return master->commitEditors(); });
+    Dataset* dataset = master->focusedDataset();
+    const bool ran = NavigatorCommands::execute(
+        dataset, c, [master] { return master->commitEditors(); },
+        [master, dataset](const QString& field) { master->focusField(dataset, field); });
+    if (ran && c == NavigatorCommands::Command::Insert)
+        master->focusFirstField(dataset);
     refreshNavigator();
 }
 
@@ -514,6 +530,12 @@ void TfgenMenu::arrange(Qt::Orientation orientation)
 
 void TfgenMenu::closeEvent(QCloseEvent* event)
 {
+    // A window shown over this one (the transaction window) closes first, asking about its work.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
+        event->ignore();
+        modal->close();
+        return;
+    }
     mdi_->closeAllSubWindows();
     if (!mdi_->subWindowList().isEmpty()) {
         event->ignore();  // a child kept its unsaved changes

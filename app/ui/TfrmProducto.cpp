@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
+#include <QValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -22,6 +22,17 @@ const QRegularExpression& codePattern()
     static const QRegularExpression pattern("^[A-Z0-9/\\-]*$");
     return pattern;
 }
+
+// Letters become capitals as they are typed; any other character a code cannot hold is not taken.
+class ProductCodeValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = input.toUpper();
+        return productCodeAccepts(input) ? Acceptable : Invalid;
+    }
+};
 
 Choices subgroupsOf(TdmGeneral& dm, const QVariant& group)
 {
@@ -62,7 +73,7 @@ TfrmProducto::TfrmProducto(TdmGeneral& dm, QWidget* parent)
     binder_ = addBinder(dm.tbProducto);
     FormBuilder f(binder_, form);
     QLineEdit* code = f.text("Codigo", "CODIGO");
-    code->setValidator(new QRegularExpressionValidator(codePattern(), code));
+    code->setValidator(new ProductCodeValidator(code));
     f.text("Precio", "PRECIO", dm.tbEmpresa->integer("FLAGTRESDECIMALES") == 1 ? "0.000" : "0.00");
     f.text("Descripcion", "DESCRIPCION");
     f.text("Costo", "COSTO", "0.00");

@@ -7,7 +7,7 @@ class QComboBox;
 class TcxGridOrsin;
 class TdmGeneral;
 
-// Keys the product code accepts: A-Z, 0-9, "/", "-" (and Backspace).
+// What a product code may hold: A-Z, 0-9, "/", "-".
 bool productCodeAccepts(const QString& text);
 
 class TfrmProducto : public MasterWindow {

@@ -54,7 +54,7 @@ TEST(Movimiento, NewHeaderDefaultsAndStoringItWhenEnteringTheLines)
         c.model.enterLinesGrid();
         FAIL();
     } catch (const AppError& e) {
-        EXPECT_EQ(e.message(), "Debe ingresar un valor en el campo TRANSACCION.");
+        EXPECT_EQ(e.message(), "Debe ingresar un valor en el campo Transaccion.");
     }
     h.setValue("TRANSACCION", 1);
     EXPECT_THROW(c.model.enterLinesGrid(), AppError);
@@ -400,4 +400,66 @@ TEST(Movimiento, APriceWithTooManyDecimalsSaysHowManyItTakes)
     } catch (const AppError& e) {
         EXPECT_TRUE(e.message().contains("admite hasta 4 decimales")) << e.message().toStdString();
     }
+TEST(Movimiento, EnterTypesOnlyWhatALineOrPaymentStillNeeds)
+{
+    Capture c;
+    c.env.dm().ExecuteSQL("INSERT INTO PRODUCTO (IDPRODUCTO, CODIGO, DESCRIPCION, PRECIO, IDARANCEL, IDAGRUPADOR, "
+                          "IDSUBAGRUPADOR) VALUES (1, 'P1', 'TORNILLO', 1.25, 2, 0, 0)");
+    c.newInvoice();
+    using G = MovimientoModel::Grid;
+    MovimientoModel& m = c.model;
+    EXPECT_TRUE(m.currentRowBlank(G::Lines));
+    m.tbMovimientoDetalle.setValue("CODIGO", "P1");
+    EXPECT_FALSE(m.currentRowBlank(G::Lines));
+    EXPECT_EQ(m.nextEnterField(G::Lines, "CODIGO"), "CANTIDAD");  // the product gave the rest
+    EXPECT_EQ(m.nextEnterField(G::Lines, "CANTIDAD"), "");
+    EXPECT_EQ(m.nextEnterField(G::Lines, "PRECIO"), "");
+    m.tbMovimientoDetalle.setValue("CODIGO", "LIBRE");  // a free line: every cell
+    EXPECT_TRUE(c.env.notes.messages.join('|').contains("LIBRE no existe"));
+    EXPECT_EQ(m.nextEnterField(G::Lines, "CODIGO"), "DESCRIPCION");
+    EXPECT_EQ(m.nextEnterField(G::Lines, "PRECIO"), "DESCUENTO");
+    EXPECT_EQ(m.nextEnterField(G::Lines, "DESCUENTO"), "");
+
+    // Leaving keeps a typed line even when it is refused; it stays to be corrected.
+    EXPECT_THROW(m.leaveGrid(G::Lines), EAbort);
+    EXPECT_EQ(m.tbMovimientoDetalle.state(), Dataset::State::Insert);
+    EXPECT_EQ(m.tbMovimientoDetalle.text("CODIGO"), "LIBRE");
+    m.tbMovimientoDetalle.setValue("CODIGO", "P1");
+    m.tbMovimientoDetalle.setValue("CANTIDAD", 2);
+    EXPECT_TRUE(m.finishRow(G::Lines));
+    EXPECT_TRUE(m.currentRowBlank(G::Lines));
+    m.leaveGrid(G::Lines);  // the new empty line is dropped
+    EXPECT_EQ(c.count("SELECT COUNT(*) FROM MOVIMIENTODETALLE"), 1);
+    EXPECT_EQ(m.tbMovimientoDetalle.recordCount(), 1);
+
+    m.enterPaymentsGrid();
+    EXPECT_EQ(m.nextEnterField(G::Payments, "IDFORMAPAGO"), "VALOR");
+    m.tbMovimientoPago.setValue("IDFORMAPAGO", 1);
+    m.tbMovimientoPago.setValue("VALOR", "1.00");
+    EXPECT_TRUE(m.finishRow(G::Payments)) << "1.00 of 2.68 paid: another payment follows";
+    m.tbMovimientoPago.setValue("IDFORMAPAGO", 2);
+    m.tbMovimientoPago.setValue("VALOR", "1.68");
+    EXPECT_FALSE(m.finishRow(G::Payments)) << "paid in full";
+}
+
+TEST(Movimiento, ClosingAsksAndKeepsTheCaptureForLater)
+{
+    Capture c;
+    EXPECT_EQ(c.model.closeQuestion(), "");
+    c.model.actNuevoExecute();
+    EXPECT_TRUE(c.model.closeQuestion().contains("se perdera"));
+    c.model.tbMovimiento.setValue("TRANSACCION", 1);
+    c.model.tbMovimiento.setValue("NOMBRECLIENTE", "JUAN");
+    c.model.enterLinesGrid();
+    c.model.tbMovimiento.setValue("DIRECCION", "CALLE 5");
+    c.line("A", "1", "5");
+    EXPECT_TRUE(c.model.closeQuestion().contains("se retoma"));
+    c.model.keepCaptureForLater();
+    EXPECT_EQ(c.env.dm().FastQuery("SELECT DIRECCION FROM MOVIMIENTO WHERE DOCUMENTO = 'EN PROCESO'").toString(),
+              "CALLE 5");
+
+    MovimientoModel reopened(c.env.dm());
+    reopened.open();
+    EXPECT_EQ(reopened.state(), MovimientoModel::State::Capturing);
+    EXPECT_EQ(reopened.tbMovimientoDetalle.recordCount(), 1);
 }

@@ -77,7 +77,7 @@ TEST(Consulta, FilterRowIsCaseInsensitiveWithWildcards)
     EXPECT_EQ(q.filterChoices(0).size(), 3);
 }
 
-TEST(Consulta, CustomerLookUpReturnsTheKeyAndSkipsCustomersWithoutClass)
+TEST(Consulta, CustomerLookUpReturnsTheKeyAndListsEveryCustomer)
 {
     TestEnvironment env;
     addCustomers(env.dm());
@@ -94,7 +94,7 @@ TEST(Consulta, CustomerLookUpReturnsTheKeyAndSkipsCustomersWithoutClass)
     {
         ScriptedConsulta answer(0);
         consCliente().execute();
-        EXPECT_EQ(answer.shownRows, 2);  // "Sin Clase" has no class
+        EXPECT_EQ(answer.shownRows, 3);  // "Sin Clase", stored without a class, too
     }
     {
         ScriptedConsulta answer(std::nullopt);
