@@ -65,6 +65,13 @@ long long number(const QString& answer, int position, int length)
     return value;
 }
 
+// A document number: kept as the printer wrote it, but it must be a number.
+QString documentNumber(const QString& answer, int position)
+{
+    number(answer, position, 8);
+    return field(answer, position, 8);
+}
+
 long double amount(const QString& answer, int position, int length)
 {
     return RoundHalfUp(2, static_cast<long double>(number(answer, position, length)) / 100.0L);
@@ -85,11 +92,11 @@ tgIFS1 LeerS1(const QString& answer)
     s.Comando = field(answer, 1, 2);
     s.NumeroCajero = field(answer, 3, 2);
     s.TotalVentas = static_cast<long double>(number(answer, 5, 17)) / 100.0L;
-    s.UltimaFactura = field(answer, 22, 8);
+    s.UltimaFactura = documentNumber(answer, 22);
     s.NumFacturas = static_cast<int>(number(answer, 30, 5));
-    s.UltimaNC = field(answer, 35, 8);
+    s.UltimaNC = documentNumber(answer, 35);
     s.NumNC = static_cast<int>(number(answer, 43, 5));
-    s.UltimaND = field(answer, 48, 8);
+    s.UltimaND = documentNumber(answer, 48);
     s.NumND = static_cast<int>(number(answer, 56, 5));
     s.UltimoDoctoNoFiscal = field(answer, 61, 8);
     s.NumDoctosNoFiscal = static_cast<int>(number(answer, 69, 5));

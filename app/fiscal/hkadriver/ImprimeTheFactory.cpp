@@ -1,5 +1,6 @@
 #include "ImprimeTheFactory.h"
 
+#include "Errors.h"
 #include "HkaStatus.h"
 #include "InterfazFiscal.h"
 #include "Notifier.h"
@@ -217,7 +218,15 @@ std::optional<tgIFS1> readS1(int model, QString& failure)
             return std::nullopt;
         }
     }
-    const tgIFS1 s1 = LeerS1(answer);
+    tgIFS1 s1;
+    try {
+        s1 = LeerS1(answer);
+    } catch (const AppError& e) {
+        failure = QString("La impresora fiscal devolvio un estado que no se puede leer (%1); no se puede numerar el "
+                          "documento. Verifique la impresora e intente nuevamente.")
+                      .arg(e.message());
+        return std::nullopt;
+    }
     if (!s1.valid) {
         failure = "La impresora fiscal devolvio un estado incompleto; no se puede numerar el documento. "
                   "Verifique la impresora e intente nuevamente.";

@@ -370,10 +370,13 @@ TEST(HkaPrinting, CopiesAfterTheDocument)
 }
 
 namespace {
-// A printer whose status answer arrives cut short.
-class ShortAnswerPrinter : public fiscal::HkaLibrary {
+// A printer whose status answers are rewritten on their way to the driver.
+class RewrittenAnswerPrinter : public fiscal::HkaLibrary {
 public:
-    explicit ShortAnswerPrinter(const fiscal::VirtualHkaSettings& s) : inner_(s) {}
+    RewrittenAnswerPrinter(const fiscal::VirtualHkaSettings& s, std::function<QByteArray(QByteArray)> rewrite)
+        : inner_(s), rewrite_(std::move(rewrite))
+    {
+    }
     bool OpenFpctrl(const std::string& port) override { return inner_.OpenFpctrl(port); }
     bool CloseFpctrl() override { return inner_.CloseFpctrl(); }
     bool CheckFprinter() override { return inner_.CheckFprinter(); }
@@ -384,30 +387,52 @@ public:
         const bool done = inner_.UploadStatusCmd(status, error, c, file);
         QFile answer(QString::fromStdString(file));
         answer.open(QIODevice::ReadOnly);
-        const QByteArray cut = answer.readAll().left(100);
+        const QByteArray rewritten = rewrite_(answer.readAll().trimmed());
         answer.close();
         answer.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        answer.write(cut + "\n");
+        answer.write(rewritten + "\n");
         return done;
     }
 
 private:
     fiscal::VirtualHkaPrinter inner_;
+    std::function<QByteArray(QByteArray)> rewrite_;
 };
+
+// An invoice on a printer whose S1 answer is rewritten; returns the one message shown.
+QString printWithStatusAnswer(HkaSale& sale, std::function<QByteArray(QByteArray)> rewrite)
+{
+    fiscal::VirtualHkaSettings v;
+    v.folder = (sale.env.dataFolder() + "/hka").toStdString();
+    InterfazFiscal::instance().setLibrary(std::make_unique<RewrittenAnswerPrinter>(v, std::move(rewrite)));
+    sale.header();
+    sale.line("A", "X", "1", "5");
+    sale.payAll();
+    sale.model.actImprimirExecute();
+    return sale.env.notes.messages.value(0);
+}
 }
 
 TEST(HkaPrinting, ShortStatusAnswerGivesNoNumber)
 {
     HkaSale sale;
-    fiscal::VirtualHkaSettings v;
-    v.folder = (sale.env.dataFolder() + "/hka").toStdString();
-    InterfazFiscal::instance().setLibrary(std::make_unique<ShortAnswerPrinter>(v));
-    sale.header();
-    sale.line("A", "X", "1", "5");
-    sale.payAll();
-    sale.model.actImprimirExecute();
-    ASSERT_EQ(sale.env.notes.messages.size(), 1);
-    EXPECT_TRUE(sale.env.notes.messages[0].startsWith("ERROR: La impresora fiscal devolvio un estado incompleto"));
+    const QString message = printWithStatusAnswer(sale, [](QByteArray a) { return a.left(100); });
+    EXPECT_TRUE(message.startsWith("ERROR: La impresora fiscal devolvio un estado incompleto")) << message.toStdString();
     EXPECT_EQ(sale.documento(), kEnProceso);
     EXPECT_TRUE(sale.sent().isEmpty());
+}
+
+TEST(HkaPrinting, LastNumberThatIsNotANumberGivesNoNumber)
+{
+    for (const char* lastInvoice : {"0000000A", "        "}) {
+        HkaSale sale;
+        const QString message = printWithStatusAnswer(sale, [lastInvoice](QByteArray a) {
+            return a.startsWith("S1") ? a.replace(21, 8, lastInvoice) : a;
+        });
+        EXPECT_TRUE(message.startsWith("ERROR: La impresora fiscal devolvio un estado que no se puede leer"))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(lastInvoice)) << message.toStdString();
+        EXPECT_EQ(sale.documento(), kEnProceso);
+        EXPECT_TRUE(sale.sent().isEmpty()) << sale.sent().join('|').toStdString();
+    }
 }

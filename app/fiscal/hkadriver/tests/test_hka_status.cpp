@@ -28,6 +28,13 @@ TEST(HkaStatus, S1FieldsAtTheirPositions)
     QString bad = a;
     bad.replace(29, 5, "00x12");
     EXPECT_THROW(LeerS1(bad), AppError);
+    // The last numbers of each kind are numbers too: the next document's number is made of them.
+    for (int position : {22, 35, 48})
+        for (const char* field : {"0000000A", "        "}) {
+            QString spoiled = a;
+            spoiled.replace(position - 1, 8, field);
+            EXPECT_THROW(LeerS1(spoiled), AppError) << position << " " << field;
+        }
 }
 
 TEST(HkaStatus, S2AmountsAreRoundedToCents)
