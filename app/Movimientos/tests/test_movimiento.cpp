@@ -400,6 +400,8 @@ TEST(Movimiento, APriceWithTooManyDecimalsSaysHowManyItTakes)
     } catch (const AppError& e) {
         EXPECT_TRUE(e.message().contains("admite hasta 4 decimales")) << e.message().toStdString();
     }
+}
+
 TEST(Movimiento, EnterTypesOnlyWhatALineOrPaymentStillNeeds)
 {
     Capture c;
