@@ -12,8 +12,9 @@ set -euo pipefail
 program_packages=(
   # build
   build-essential cmake ninja-build pkg-config
-  # desktop program: Qt 6 widgets, Qt SQL drivers for Firebird and ODBC
-  qt6-base-dev libqt6sql6-ibase libqt6sql6-odbc
+  # desktop program: Qt 6 widgets, Qt SQL drivers for Firebird and ODBC, a font (the window,
+  # and the user's guide rendered at build time)
+  qt6-base-dev libqt6sql6-ibase libqt6sql6-odbc fonts-dejavu-core
   # embedded Firebird: client library, engine, tools, headers
   firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
   # outside sources and files
@@ -25,8 +26,8 @@ test_packages=(
   libgtest-dev libgmock-dev
   # ODBC drivers and the servers behind them (the tests start private instances)
   libsqliteodbc odbc-mariadb mariadb-server
-  # serial-line pairs, a virtual display, fonts for the rendered pages
-  socat xvfb xauth fonts-dejavu-core
+  # serial-line pairs, a virtual display
+  socat xvfb xauth
   # reading back exported workbooks (unzip) and printed pages (pdftotext)
   unzip poppler-utils
   # fuzzing and sanitizers
