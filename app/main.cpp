@@ -39,7 +39,12 @@ int setServiceCode(const QString& code)
         QTextStream(stderr) << "El codigo de servicio no puede estar vacio.\n";
         return 2;
     }
-    settings().setText("installation/ServiceCodeHash", hashSecret(code));
+    try {
+        settings().setText("installation/ServiceCodeHash", hashSecret(code));
+    } catch (const AppError& e) {
+        QTextStream(stderr) << "No se pudo guardar el codigo de servicio: " << e.message() << '\n';
+        return 1;
+    }
     QTextStream(stdout) << "Codigo de servicio guardado en " << settings().filePath() << '\n';
     return 0;
 }
