@@ -52,7 +52,12 @@ int setServiceCode(const QStringList& arguments)
         QTextStream(stderr) << problem << '\n';
         return 2;
     }
-    settings().setText("installation/ServiceCodeHash", hashSecret(*code));
+    try {
+        settings().setText("installation/ServiceCodeHash", hashSecret(*code));
+    } catch (const AppError& e) {
+        QTextStream(stderr) << "No se pudo guardar el codigo de servicio: " << e.message() << '\n';
+        return 1;
+    }
     QTextStream(stdout) << "Codigo de servicio guardado en " << settings().filePath() << '\n';
     return 0;
 }

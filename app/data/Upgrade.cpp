@@ -61,7 +61,7 @@ void ensureQuantityDomain(const Database& db)
     try {
         db.exec(quantityDomainStatement());
     } catch (const DbError& e) {
-        throw AppError("No se pudo fijar la precision de CANTIDAD: " + e.detail());
+        throw AppError("No se pudo fijar la precision de CANTIDAD: " + e.message());
     }
 }
 
