@@ -64,6 +64,11 @@ void MovimientoModel::setWaitMessageVisible(bool visible)
 
 void MovimientoModel::logCommand(const QString& line)
 {
+    // A window open all day (or the service) prints thousands of documents: the list
+    // keeps the recent commands only.
+    constexpr qsizetype kMemoLines = 2000;
+    if (memo_.size() >= kMemoLines)
+        memo_.removeFirst();
     memo_ << line;
     emit memoChanged();
 }

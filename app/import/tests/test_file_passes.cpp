@@ -251,3 +251,12 @@ TEST(FilePasses, TheSellerRule)
     EXPECT_EQ(d.count("SELECT COUNT(*) FROM VENDEDOR"), 4);
     EXPECT_EQ(d.count("SELECT COUNT(*) FROM VENDEDOR WHERE COMISION = 0"), 4);
 }
+
+TEST(FilePasses, AWindowLeftOpenKeepsItsCommandListBounded)
+{
+    ImportDesk d(1);
+    for (int i = 0; i < 2500; ++i)
+        d.model->logCommand(QString("comando %1").arg(i));
+    EXPECT_EQ(d.model->Memo1().size(), 2000);
+    EXPECT_EQ(d.model->Memo1().last(), "comando 2499");
+}
