@@ -1,5 +1,8 @@
 #include "ReportTable.h"
 
+#include <algorithm>
+#include <numeric>
+
 ReportTable::ReportTable(ReportColumns columns)
     : columns_(std::move(columns)), cells_(columns_.size()), texts_(columns_.size()), textIndex_(columns_.size())
 {
@@ -69,4 +72,32 @@ QString ReportTable::display(int row, int column) const
     case ReportColumnType::Number: return formatScaled(cell, c.scale, c.format);
     }
     return {};
+}
+
+void ReportTable::reorder(const std::vector<int>& order)
+{
+    for (std::vector<qint64>& column : cells_) {
+        std::vector<qint64> sorted(order.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            sorted[i] = column[order[i]];
+        column.swap(sorted);
+    }
+}
+
+std::vector<qint64> ReportTable::sortKeys(int column) const
+{
+    const std::vector<qint64>& cells = cells_[column];
+    if (columns_[column].type != ReportColumnType::Text)
+        return cells;
+    const QVector<QString>& values = texts_[column];
+    std::vector<int> byText(values.size());
+    std::iota(byText.begin(), byText.end(), 0);
+    std::sort(byText.begin(), byText.end(), [&](int a, int b) { return values[a] < values[b]; });
+    std::vector<qint64> rank(values.size());
+    for (size_t i = 0; i < byText.size(); ++i)
+        rank[byText[i]] = static_cast<qint64>(i);
+    std::vector<qint64> keys(cells.size());
+    for (size_t r = 0; r < cells.size(); ++r)
+        keys[r] = cells[r] == kNull ? kNull : rank[cells[r]];
+    return keys;
 }

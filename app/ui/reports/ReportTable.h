@@ -30,6 +30,8 @@ public:
     void setText(int row, int column, const QString& text);
     void setNumber(int row, int column, qint64 units);
     void setDate(int row, int column, const QDate& date);
+    // Sets the raw cell (see cell()); a text index must be one of this table's.
+    void setCell(int row, int column, qint64 cell) { cells_[column][row] = cell; }
 
     bool isNull(int row, int column) const { return cells_[column][row] == kNull; }
     // The raw cell: units, day number or text index.
@@ -40,6 +42,12 @@ public:
     const QVector<QString>& textValues(int column) const { return texts_[column]; }
     // The cell as the grid shows it (the column's format); empty for null.
     QString display(int row, int column) const;
+    // Puts the rows in the order given: `order[i]` is the row that becomes row i.
+    void reorder(const std::vector<int>& order);
+    // Each cell's place among the column's values, for sorting: texts in character order,
+    // numbers and dates by value, null first.
+    std::vector<qint64> sortKeys(int column) const;
+
     // The sum of a number column over `rows` (null cells count nothing).
     template <class Rows>
     ScaledSum sum(int column, const Rows& rows) const

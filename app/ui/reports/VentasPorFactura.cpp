@@ -3,101 +3,20 @@
 #include "Database.h"
 #include "Errors.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <cmath>
-#include <functional>
+#include <numeric>
+#include <tuple>
 
 namespace {
-// The kind as the report names it, and the sign that makes a credit note count negative.
-const char* const kKind = "TRIM(CASE M.TRANSACCION WHEN 1 THEN 'Factura' WHEN 2 THEN 'Nota de Credito' "
-                          "WHEN 3 THEN 'Nota de Debito' END)";
-const char* const kSign = "(CASE WHEN M.TRANSACCION = 2 THEN -1 ELSE 1 END)";
-const char* const kRange = "M.FECHA BETWEEN ? AND ?";
+const QStringList kKinds = {{}, "Factura", "Nota de Credito", "Nota de Debito"};
 
-// One query of the report: the statement gives the first columns in order; a computed
-// last column, when there is one, is worked out from the row in exact units.
-struct SalesQuery {
-    QString select;
-    std::function<qint64(const ReportTable&, int row)> computed;
-};
-
-QString amountIf(const QString& condition)
+qint64 toUnits(const QVariant& value, int scale)
 {
-    return QString("CASE WHEN %1 THEN P.VALOR ELSE 0 END * %2").arg(condition, kSign);
-}
-
-// The sum of the amount columns of a payment row (all number columns but the last).
-qint64 paymentTotal(const ReportTable& t, int row)
-{
-    qint64 total = 0;
-    for (int c = 0; c < t.columnCount() - 1; ++c)
-        if (t.column(c).type == ReportColumnType::Number && !t.isNull(row, c))
-            total += t.cell(row, c);
-    return total;
-}
-
-// SubTotal = Cantidad x Precio, exact: thousandths times ten-thousandths.
-std::function<qint64(const ReportTable&, int)> subTotal()
-{
-    const ReportColumns columns = VentasPorFactura::columns(SalesTab::DetalladoProducto);
-    int cantidad = 0, precio = 0;
-    for (int c = 0; c < columns.size(); ++c) {
-        if (columns[c].field == "CANTIDAD")
-            cantidad = c;
-        else if (columns[c].field == "PRECIO")
-            precio = c;
-    }
-    return [cantidad, precio](const ReportTable& t, int row) {
-        if (t.isNull(row, cantidad) || t.isNull(row, precio))
-            return ReportTable::kNull;
-        return t.cell(row, cantidad) * t.cell(row, precio);
-    };
-}
-
-QString paymentSelect(const QStringList& amounts)
-{
-    return QString("SELECT %1, M.FECHA, M.DOCUMENTO, M.ENLACE, M.IDT, M.NOMBRECLIENTE, M.DOCUMENTOREF, %2 "
-                   "FROM MOVIMIENTOPAGO P JOIN MOVIMIENTO M ON M.IDMOVIMIENTO = P.IDMOVIMIENTO "
-                   "LEFT JOIN FORMAPAGO F ON F.IDFORMAPAGO = P.IDFORMAPAGO WHERE %3 "
-                   "ORDER BY M.TRANSACCION, M.DOCUMENTO, M.FECHA, P.IDMOVIMIENTOPAGO")
-        .arg(kKind, amounts.join(", "), kRange);
-}
-
-SalesQuery salesQuery(SalesTab tab)
-{
-    switch (tab) {
-    case SalesTab::Detallado:
-        return {QString("SELECT %1, M.FECHA, M.DOCUMENTO, M.ENLACE, V.NOMBRE, M.IDT, M.NOMBRECLIENTE, "
-                        "M.OBSERVACIONES, M.DOCUMENTOREF, M.SUBTOTAL * %2, M.IMPUESTO * %2, M.TOTAL * %2 "
-                        "FROM MOVIMIENTO M LEFT JOIN VENDEDOR V ON V.IDVENDEDOR = M.IDVENDEDOR WHERE %3 "
-                        "ORDER BY M.DOCUMENTO, M.IDMOVIMIENTO")
-                    .arg(kKind, kSign, kRange),
-                {}};
-    case SalesTab::DetalladoAP: {
-        QStringList amounts;
-        for (int group = 1; group <= 5; ++group)
-            amounts << amountIf(QString("F.IDPAGO = %1").arg(group));
-        return {paymentSelect(amounts), paymentTotal};
-    }
-    case SalesTab::DetalladoFP: {
-        QStringList amounts;
-        for (int form = 1; form <= 5; ++form)
-            amounts << amountIf(QString("P.IDFORMAPAGO = %1").arg(form));
-        amounts << amountIf("P.IDFORMAPAGO BETWEEN 1 AND 5");  // DEPOSITO repeats forms 1 to 5
-        return {paymentSelect(amounts), paymentTotal};
-    }
-    case SalesTab::DetalladoProducto:
-        return {QString("SELECT %1, M.FECHA, M.DOCUMENTO, M.ENLACE, D.CODIGO, D.DESCRIPCION, V.NOMBRE, M.IDT, "
-                        "M.NOMBRECLIENTE, D.CANTIDAD * %2, D.PRECIO, D.DESCUENTO, A.VALOR, M.DOCUMENTOREF "
-                        "FROM MOVIMIENTODETALLE D JOIN MOVIMIENTO M ON M.IDMOVIMIENTO = D.IDMOVIMIENTO "
-                        "LEFT JOIN VENDEDOR V ON V.IDVENDEDOR = M.IDVENDEDOR "
-                        "LEFT JOIN ARANCEL A ON A.IDARANCEL = D.IDARANCEL "
-                        "WHERE %3 AND D.CANTIDAD > 0 AND D.PRECIO > 0 "
-                        "ORDER BY M.DOCUMENTO, M.IDMOVIMIENTO, D.IDMOVIMIENTODETALLE")
-                    .arg(kKind, kSign, kRange),
-                subTotal()};
-    }
-    return {};
+    if (value.isNull())
+        return ReportTable::kNull;
+    return std::llround(value.toDouble() * std::pow(10.0, scale));
 }
 
 ReportColumns leadingColumns()
@@ -117,26 +36,225 @@ ReportColumns paymentColumns(const QStringList& amounts)
     return c;
 }
 
-qint64 toUnits(const QVariant& value, int scale)
+int columnOf(const ReportColumns& columns, const QString& field)
 {
-    if (value.isNull())
-        return ReportTable::kNull;
-    return std::llround(value.toDouble() * std::pow(10.0, scale));
+    for (int c = 0; c < columns.size(); ++c)
+        if (columns[c].field == field)
+            return c;
+    return -1;
 }
 
-void fillRow(const QSqlQuery& q, ReportTable& t, int row, int sqlColumns)
+// The documents of the range, one row each in the order of their number, and what the
+// payment and product tabs take from them. The lines and payments are read on their own
+// and joined here: the server would otherwise send (and sort) every document's texts once
+// per line, at the declared width of each text.
+//
+// Lines and payments are asked for by the span of the documents' keys, which the key's
+// index answers at once; keys grow with time, so the span holds little else, and a line or
+// payment of a document outside the range is left out here.
+struct Documents {
+    std::shared_ptr<ReportTable> table;
+    std::vector<int> kind;     // TRANSACCION of each row
+    QHash<qint64, int> rowOf;  // IDMOVIMIENTO -> row
+    qint64 firstKey = 0, lastKey = -1;
+    int sign(int row) const { return kind[row] == 2 ? -1 : 1; }  // a credit note counts negative
+    QVariantList keySpan() const { return {firstKey, lastKey}; }
+};
+
+// The order of `count` rows by the keys given, each key one value per row.
+std::vector<int> orderBy(int count, const std::vector<std::vector<qint64>>& keys)
 {
-    for (int c = 0; c < sqlColumns; ++c) {
-        const QVariant v = q.value(c);
-        switch (t.column(c).type) {
-        case ReportColumnType::Text:
-            if (!v.isNull())
-                t.setText(row, c, v.toString());
-            break;
-        case ReportColumnType::Date: t.setDate(row, c, v.toDate()); break;
-        case ReportColumnType::Number: t.setNumber(row, c, toUnits(v, t.column(c).scale)); break;
+    std::vector<int> rows(count);
+    std::iota(rows.begin(), rows.end(), 0);
+    std::sort(rows.begin(), rows.end(), [&](int a, int b) {
+        for (const std::vector<qint64>& k : keys)
+            if (k[a] != k[b])
+                return k[a] < k[b];
+        return a < b;
+    });
+    return rows;
+}
+
+template <class T>
+std::vector<T> permuted(const std::vector<T>& values, const std::vector<int>& order)
+{
+    std::vector<T> out(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        out[i] = values[order[i]];
+    return out;
+}
+
+Documents readDocuments(const Database& db, const QDate& start, const QDate& end)
+{
+    Documents d;
+    d.table = std::make_shared<ReportTable>(VentasPorFactura::columns(SalesTab::Detallado));
+    ReportTable& t = *d.table;
+    std::vector<qint64> ids;
+    QSqlQuery q = db.exec("SELECT M.TRANSACCION, M.FECHA, M.DOCUMENTO, M.ENLACE, V.NOMBRE, M.IDT, M.NOMBRECLIENTE, "
+                          "M.OBSERVACIONES, M.DOCUMENTOREF, M.SUBTOTAL, M.IMPUESTO, M.TOTAL, M.IDMOVIMIENTO "
+                          "FROM MOVIMIENTO M LEFT JOIN VENDEDOR V ON V.IDVENDEDOR = M.IDVENDEDOR "
+                          "WHERE M.FECHA BETWEEN ? AND ?",
+                          {start, end});
+    while (q.next()) {
+        const int row = t.appendRow();
+        const int kind = q.value(0).toInt();
+        d.kind.push_back(kind);
+        ids.push_back(q.value(12).toLongLong());
+        t.setText(row, 0, kKinds.value(kind));
+        t.setDate(row, 1, q.value(1).toDate());
+        for (int c = 2; c <= 8; ++c)
+            if (!q.isNull(c))
+                t.setText(row, c, q.value(c).toString());
+        for (int c = 9; c <= 11; ++c)
+            t.setNumber(row, c, toUnits(q.value(c), 4) * (kind == 2 ? -1 : 1));
+    }
+    const std::vector<int> order = orderBy(t.rowCount(), {t.sortKeys(2), ids});
+    t.reorder(order);
+    d.kind = permuted(d.kind, order);
+    ids = permuted(ids, order);
+    for (int row = 0; row < static_cast<int>(ids.size()); ++row)
+        d.rowOf.insert(ids[row], row);
+    if (!ids.empty()) {
+        d.firstKey = *std::min_element(ids.begin(), ids.end());
+        d.lastKey = *std::max_element(ids.begin(), ids.end());
+    }
+    return d;
+}
+
+// Copies the document's own columns (those of the same field) into a row of another tab,
+// reusing each text once it has been copied.
+class DocumentColumns {
+public:
+    DocumentColumns(const ReportTable& documents, ReportTable& to) : from_(documents), to_(to)
+    {
+        for (int c = 0; c < to.columnCount(); ++c)
+            if (const int f = documents.columnOf(to.column(c).field); f >= 0)
+                pairs_.push_back({f, c, std::vector<qint64>(documents.textValues(f).size(), ReportTable::kNull)});
+    }
+    void copy(int document, int row)
+    {
+        for (Pair& p : pairs_) {
+            const qint64 cell = from_.cell(document, p.from);
+            if (cell == ReportTable::kNull || to_.column(p.to).type != ReportColumnType::Text) {
+                to_.setCell(row, p.to, cell);
+                continue;
+            }
+            if (p.texts[cell] == ReportTable::kNull) {
+                to_.setText(row, p.to, from_.text(document, p.from));
+                p.texts[cell] = to_.cell(row, p.to);
+            }
+            to_.setCell(row, p.to, p.texts[cell]);
         }
     }
+
+private:
+    struct Pair {
+        int from, to;
+        std::vector<qint64> texts;  // the document table's text index -> this table's
+    };
+    const ReportTable& from_;
+    ReportTable& to_;
+    std::vector<Pair> pairs_;
+};
+
+struct Payment {
+    int document;   // row of the documents table
+    qint64 id;      // IDMOVIMIENTOPAGO
+    int form;       // IDFORMAPAGO
+    int group;      // FORMAPAGO.IDPAGO, 0 when the form is unknown
+    qint64 amount;  // VALOR, negative for a credit note
+};
+
+// The payments of the range's documents, by kind, document and date (the document's
+// order) and payment.
+std::vector<Payment> readPayments(const Database& db, const Documents& d)
+{
+    std::vector<Payment> payments;
+    QSqlQuery q = db.exec("SELECT P.IDMOVIMIENTO, P.IDMOVIMIENTOPAGO, P.IDFORMAPAGO, F.IDPAGO, P.VALOR "
+                          "FROM MOVIMIENTOPAGO P LEFT JOIN FORMAPAGO F ON F.IDFORMAPAGO = P.IDFORMAPAGO "
+                          "WHERE P.IDMOVIMIENTO BETWEEN ? AND ?",
+                          d.keySpan());
+    while (q.next()) {
+        const int document = d.rowOf.value(q.value(0).toLongLong(), -1);
+        if (document < 0)
+            continue;  // a document of another day
+        const qint64 valor = q.isNull(4) ? 0 : toUnits(q.value(4), 4);
+        payments.push_back({document, q.value(1).toLongLong(), q.value(2).toInt(), q.value(3).toInt(),
+                            valor * d.sign(document)});
+    }
+    std::stable_sort(payments.begin(), payments.end(), [&](const Payment& a, const Payment& b) {
+        return std::tuple(d.kind[a.document], a.document, a.id) < std::tuple(d.kind[b.document], b.document, b.id);
+    });
+    return payments;
+}
+
+// A payment tab: the amount goes to the column of its group (payment-group tab) or of its
+// form (payment-form tab, where DEPOSITO repeats the forms 1 to 5); the rest hold 0.00.
+std::shared_ptr<ReportTable> paymentTab(SalesTab tab, const Documents& d, const std::vector<Payment>& payments)
+{
+    auto table = std::make_shared<ReportTable>(VentasPorFactura::columns(tab));
+    ReportTable& t = *table;
+    DocumentColumns header(*d.table, t);
+    const int first = columnOf(t.columns(), tab == SalesTab::DetalladoAP ? "EFECTIVO" : "TCL");
+    const int total = t.columnCount() - 1;
+    t.reserve(static_cast<int>(payments.size()));
+    for (const Payment& p : payments) {
+        const int row = t.appendRow();
+        header.copy(p.document, row);
+        for (int c = first; c < total; ++c)
+            t.setNumber(row, c, 0);
+        const int key = tab == SalesTab::DetalladoAP ? p.group : p.form;
+        if (key >= 1 && key <= 5)
+            t.setNumber(row, first + key - 1, p.amount);
+        if (tab == SalesTab::DetalladoFP && key >= 1 && key <= 5)
+            t.setNumber(row, first + 5, p.amount);
+        qint64 sum = 0;
+        for (int c = first; c < total; ++c)
+            sum += t.cell(row, c);
+        t.setNumber(row, total, sum);
+    }
+    return table;
+}
+
+// The sold lines (quantity and price above 0) of the range's documents, by document and line.
+std::shared_ptr<ReportTable> readLines(const Database& db, const Documents& d)
+{
+    QHash<int, qint64> rates;  // ARANCEL.VALOR by IDARANCEL
+    for (QSqlQuery r = db.exec("SELECT IDARANCEL, VALOR FROM ARANCEL"); r.next();)
+        rates.insert(r.value(0).toInt(), toUnits(r.value(1), 4));
+    auto table = std::make_shared<ReportTable>(VentasPorFactura::columns(SalesTab::DetalladoProducto));
+    ReportTable& t = *table;
+    DocumentColumns header(*d.table, t);
+    const int codigo = t.columnOf("CODPRODUCTO"), descripcion = t.columnOf("DESCPRODUCTO");
+    const int cantidad = t.columnOf("CANTIDAD"), precio = t.columnOf("PRECIO"), descuento = t.columnOf("DESCUENTO");
+    const int impuesto = t.columnOf("IMPUESTO"), subTotal = t.columnOf("SUBTOTAL");
+    std::vector<qint64> documents, ids;
+    QSqlQuery q = db.exec("SELECT D.IDMOVIMIENTO, D.IDMOVIMIENTODETALLE, D.CODIGO, D.DESCRIPCION, D.CANTIDAD, "
+                          "D.PRECIO, D.DESCUENTO, D.IDARANCEL FROM MOVIMIENTODETALLE D "
+                          "WHERE D.IDMOVIMIENTO BETWEEN ? AND ? AND D.CANTIDAD > 0 AND D.PRECIO > 0",
+                          d.keySpan());
+    while (q.next()) {
+        const int document = d.rowOf.value(q.value(0).toLongLong(), -1);
+        if (document < 0)
+            continue;  // a document of another day
+        const int row = t.appendRow();
+        documents.push_back(document);
+        ids.push_back(q.value(1).toLongLong());
+        header.copy(document, row);
+        if (!q.isNull(2))
+            t.setText(row, codigo, q.value(2).toString());
+        t.setText(row, descripcion, q.value(3).toString());
+        const qint64 quantity = toUnits(q.value(4), 3) * d.sign(document);
+        const qint64 price = toUnits(q.value(5), 4);
+        t.setNumber(row, cantidad, quantity);
+        t.setNumber(row, precio, price);
+        t.setNumber(row, descuento, toUnits(q.value(6), 4));
+        t.setNumber(row, impuesto, q.isNull(7) ? ReportTable::kNull : rates.value(q.value(7).toInt(), ReportTable::kNull));
+        // SubTotal = Cantidad x Precio, exact: thousandths times ten-thousandths.
+        t.setNumber(row, subTotal, quantity * price);
+    }
+    t.reorder(orderBy(t.rowCount(), {documents, ids}));
+    return table;
 }
 }
 
@@ -208,31 +326,12 @@ void VentasPorFactura::obtenerDatos(const QDate& start, const QDate& end)
 {
     if (!start.isValid() || !end.isValid())
         throw AppError("Ingrese la fecha inicial (Del) y la fecha final (Al) del rango.");
-    const SalesTab order[] = {SalesTab::Detallado, SalesTab::DetalladoAP, SalesTab::DetalladoFP,
-                              SalesTab::DetalladoProducto};
-    for (size_t i = 0; i < std::size(order); ++i) {
-        try {
-            tables_[index(order[i])] = run(order[i], start, end);
-        } catch (const AppError&) {
-            // What a failed query and the ones after it showed belongs to another range.
-            for (size_t j = i; j < std::size(order); ++j)
-                tables_[index(order[j])] = std::make_shared<ReportTable>(columns(order[j]));
-            throw;
-        }
-    }
-}
-
-std::shared_ptr<ReportTable> VentasPorFactura::run(SalesTab tab, const QDate& start, const QDate& end) const
-{
-    const SalesQuery query = salesQuery(tab);
-    auto table = std::make_shared<ReportTable>(columns(tab));
-    const int sqlColumns = table->columnCount() - (query.computed ? 1 : 0);
-    QSqlQuery q = db_.exec(query.select, {start, end});
-    while (q.next()) {
-        const int row = table->appendRow();
-        fillRow(q, *table, row, sqlColumns);
-        if (query.computed)
-            table->setNumber(row, sqlColumns, query.computed(*table, row));
-    }
-    return table;
+    for (SalesTab tab : kSalesTabs)  // what was shown belongs to another range
+        tables_[index(tab)] = std::make_shared<ReportTable>(columns(tab));
+    const Documents documents = readDocuments(db_, start, end);
+    tables_[index(SalesTab::Detallado)] = documents.table;
+    const std::vector<Payment> payments = readPayments(db_, documents);
+    tables_[index(SalesTab::DetalladoAP)] = paymentTab(SalesTab::DetalladoAP, documents, payments);
+    tables_[index(SalesTab::DetalladoFP)] = paymentTab(SalesTab::DetalladoFP, documents, payments);
+    tables_[index(SalesTab::DetalladoProducto)] = readLines(db_, documents);
 }

@@ -32,16 +32,15 @@ public:
     // A new window's range: the first day of today's month to today.
     static std::pair<QDate, QDate> defaultRange(const QDate& today);
 
-    // Runs qryConsulta, qryConsultaFP, qryDetalladoFP and qryConsultaPorProducto in turn
-    // for the days from `start` to `end`, both included. A failing query throws AppError;
-    // it and the ones after it are left empty.
+    // Fills the four tabs (qryConsulta, qryConsultaFP, qryDetalladoFP, qryConsultaPorProducto)
+    // for the days from `start` to `end`, both included. A failing statement throws AppError
+    // and leaves the tabs it did not fill empty.
     void obtenerDatos(const QDate& start, const QDate& end);
 
     std::shared_ptr<const ReportTable> table(SalesTab tab) const { return tables_[index(tab)]; }
 
 private:
     static int index(SalesTab tab) { return static_cast<int>(tab); }
-    std::shared_ptr<ReportTable> run(SalesTab tab, const QDate& start, const QDate& end) const;
 
     const Database& db_;
     std::array<std::shared_ptr<const ReportTable>, 4> tables_;
