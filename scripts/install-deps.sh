@@ -14,7 +14,7 @@ packages=(
   unixodbc unixodbc-dev libfreexl-dev libxlsxwriter-dev
   # tests: GoogleTest, ODBC drivers and peers, serial-line pairs, a virtual display, fonts
   libgtest-dev libgmock-dev libsqliteodbc odbc-mariadb mariadb-server socat xvfb xauth fonts-dejavu-core
-  # fuzzing and sanitizers
+  # test only: the fuzz targets and sanitizer builds (scripts/fuzz.sh, run by scripts/test.sh)
   clang libclang-rt-14-dev
 )
 
