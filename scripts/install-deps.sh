@@ -30,7 +30,7 @@ test_packages=(
   socat xvfb xauth
   # reading back exported workbooks (unzip) and printed pages (pdftotext)
   unzip poppler-utils
-  # fuzzing and sanitizers
+  # the fuzz targets and sanitizer builds (scripts/fuzz.sh, run by scripts/test.sh)
   clang libclang-rt-14-dev
 )
 

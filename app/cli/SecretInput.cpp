@@ -35,7 +35,8 @@ private:
     bool active_ = false;
 };
 
-// A line without its end; nothing at end of input or when it runs past `kLongestSecret`.
+// A line without its end; nothing at the end of the input. `tooLong` tells that the line ran past
+// `kLongestSecret`.
 std::optional<std::string> readLine(bool& tooLong)
 {
     std::string line;
@@ -55,9 +56,8 @@ std::optional<std::string> readLine(bool& tooLong)
 
 std::optional<QString> typedLine(const QString& prompt, bool onTerminal, QString& problem)
 {
-    if (onTerminal) {
+    if (onTerminal)
         QTextStream(stderr) << prompt << Qt::flush;
-    }
     bool tooLong = false;
     const std::optional<std::string> line = readLine(tooLong);
     if (!line) {

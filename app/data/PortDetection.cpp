@@ -3,19 +3,17 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QProcessEnvironment>
 
 namespace {
-bool isPrinterDriver(const QString& driverLink)
+bool isPrinterDriver(const QString& driver)
 {
-    const QString driver = QFileInfo(QFileInfo(driverLink).canonicalFilePath()).fileName().toLower();
-    return driver == "pl2303" || driver == "cp210x";
+    const QString name = driver.toLower();
+    return name == "pl2303" || name == "cp210x";
 }
 
 // A port named through FISCAL_COM<n> keeps that number.
-QString configuredPortFor(const QString& device)
+QString configuredPortFor(const QString& device, const QProcessEnvironment& env)
 {
-    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     static const QRegularExpression pattern("^FISCAL_COM(\\d+)$");
     for (const QString& key : env.keys()) {
         const auto m = pattern.match(key);
@@ -25,24 +23,31 @@ QString configuredPortFor(const QString& device)
     return {};
 }
 
-QString portNameFor(const QString& device)
+QString portNameFor(const QString& device, const QProcessEnvironment& env)
 {
-    const QString configured = configuredPortFor(device);
+    const QString configured = configuredPortFor(device, env);
     if (!configured.isEmpty())
         return configured;
     return "/dev/" + device;
 }
 }
 
-QStringList detectPrinterPorts(const QString& sysRoot)
+QStringList printerPortsOf(const QList<TtyDevice>& devices, const QProcessEnvironment& environment)
 {
     QStringList ports;
-    QDir ttys(sysRoot + "/class/tty");
-    const QStringList devices = ttys.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
-    for (const QString& device : devices) {
-        const QString driverLink = ttys.filePath(device + "/device/driver");
-        if (QFileInfo(driverLink).exists() && isPrinterDriver(driverLink))
-            ports << portNameFor(device);
-    }
+    for (const TtyDevice& device : devices)
+        if (isPrinterDriver(device.driver))
+            ports << portNameFor(device.name, environment);
     return ports;
+}
+
+QStringList detectPrinterPorts(const QString& sysRoot)
+{
+    QList<TtyDevice> devices;
+    QDir ttys(sysRoot + "/class/tty");
+    for (const QString& name : ttys.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name)) {
+        const QFileInfo driverLink(ttys.filePath(name + "/device/driver"));
+        devices << TtyDevice{name, driverLink.exists() ? QFileInfo(driverLink.canonicalFilePath()).fileName() : QString()};
+    }
+    return printerPortsOf(devices, QProcessEnvironment::systemEnvironment());
 }

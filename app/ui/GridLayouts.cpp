@@ -64,6 +64,24 @@ std::optional<LayoutLine> GridLayouts::parseLine(const QString& line)
     return layout;
 }
 
+QStringList GridLayouts::layoutLines(const QByteArray& content, bool& damaged)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(content);
+    damaged = utf8.hasError();
+    QStringList lines;
+    if (damaged)
+        return lines;
+    for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+        const QString clean = QString(line).remove('\r');
+        if (parseLine(clean))
+            lines << clean;
+        else
+            damaged = true;
+    }
+    return lines;
+}
+
 void GridLayouts::read()
 {
     FOpciones.clear();
@@ -76,20 +94,8 @@ void GridLayouts::read()
                            Notifier::Kind::Warning);
         return;
     }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(file.readAll());
-    bool dropped = utf8.hasError();
-    if (!dropped) {
-        for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
-            const QString clean = QString(line).remove('\r');
-            if (parseLine(clean))
-                FOpciones << clean;
-            else
-                dropped = true;
-        }
-    } else {
-        FOpciones.clear();
-    }
+    bool dropped = false;
+    FOpciones = layoutLines(file.readAll(), dropped);
     if (dropped)
         notifier().message(QString("El archivo de vistas %1 esta dañado: se ignoran las vistas que no se pueden leer.")
                                .arg(shortName),

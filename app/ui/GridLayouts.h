@@ -1,6 +1,7 @@
 #pragma once
 // Saved column layouts ("views") of a grid: one text file per grid in the folder
 // "GridView", one line per layout, line 0 being "Vista Original". No widgets here.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -32,6 +33,10 @@ public:
     static QString composeLine(const QString& name, const QVector<ColumnLayout>& columns);
     // Nothing for a line that is not a layout.
     static std::optional<LayoutLine> parseLine(const QString& line);
+
+    // The layout lines of a file's content (UTF-8, lines ended by LF or CR LF). `damaged` is
+    // set when lines that are not layouts were dropped, or all of them for text that is not UTF-8.
+    static QStringList layoutLines(const QByteArray& content, bool& damaged);
 
     // Reads the file; lines that are not layouts are dropped with one message.
     void read();

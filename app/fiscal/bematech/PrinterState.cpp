@@ -9,6 +9,10 @@ namespace fiscal::bematech {
 namespace {
 
 constexpr std::string_view kFormatLine = "format=1";
+// The counters have 6 digits. An amount wider than 17 digits is not one this printer kept,
+// and its sums would overflow.
+constexpr long long kLargestCounter = 999999;
+constexpr long long kLargestAmount = 99'999'999'999'999'999;
 
 void writeTotals(std::ostringstream& out, const std::string& prefix, const SalesTotals& totals) {
     out << prefix << ".documents=" << totals.documents << '\n';
@@ -17,12 +21,20 @@ void writeTotals(std::ostringstream& out, const std::string& prefix, const Sales
     for (const auto& [aliquota, cents] : totals.taxCents) out << prefix << ".tax." << aliquota << '=' << cents << '\n';
 }
 
-long long parseNumber(std::string_view text, std::string_view line) {
+long long parseNumber(std::string_view text, std::string_view line, long long lowest, long long highest) {
     long long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size())
         throw std::runtime_error("bad number in printer state line: " + std::string(line));
+    if (value < lowest || value > highest)
+        throw std::runtime_error("number out of range in printer state line: " + std::string(line));
     return value;
+}
+
+// Counters and document counts are never negative; amounts are within the widest printed number.
+bool isCounter(std::string_view key) {
+    return key == "lastInvoice" || key == "lastCreditNote" || key == "lastZReport" || key == "cancelledToday" ||
+           key.ends_with(".documents");
 }
 
 void assignTotals(SalesTotals& totals, std::string_view field, long long value) {
@@ -83,7 +95,10 @@ PrinterState parseState(std::string_view text) {
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos)
             throw std::runtime_error("bad printer state line: " + std::string(line));
-        assign(state, line.substr(0, equals), parseNumber(line.substr(equals + 1), line));
+        const std::string_view key = line.substr(0, equals);
+        const long long value = isCounter(key) ? parseNumber(line.substr(equals + 1), line, 0, kLargestCounter)
+                                               : parseNumber(line.substr(equals + 1), line, -kLargestAmount, kLargestAmount);
+        assign(state, key, value);
     }
     if (!formatSeen) throw std::runtime_error("printer state without \"" + std::string(kFormatLine) + "\" line");
     return state;

@@ -33,7 +33,8 @@ struct PrinterState {
 // "key=value" lines.
 std::string serializeState(const PrinterState& state);
 
-// Throws std::runtime_error naming the faulty line; unknown keys are ignored.
+// Throws std::runtime_error naming the faulty line (not a number, a counter outside 0 to
+// 999999, an amount wider than 17 digits); unknown keys are ignored.
 PrinterState parseState(std::string_view text);
 
 }  // namespace fiscal::bematech

@@ -145,4 +145,18 @@ TapeLines reportLines(std::string_view title, const PrinterState& state, const P
 
 TapeLines paperCutLines() { return {"- - - - - - - - - - corte - - - - - - - - - - -"}; }
 
+std::string tapeText(const TapeLines& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + '\n';
+    return text;
+}
+
+TapeLines tapeLinesOf(std::string_view text) {
+    TapeLines lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string_view::npos; start = end + 1)
+        lines.emplace_back(text.substr(start, end - start));
+    return lines;
+}
+
 }  // namespace fiscal::bematech

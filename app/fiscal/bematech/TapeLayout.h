@@ -33,4 +33,9 @@ TapeLines copyHeaderLines(const PrintoutStamp& stamp);
 TapeLines reportLines(std::string_view title, const PrinterState& state, const PrintoutStamp& stamp);
 TapeLines paperCutLines();
 
+// Lines as the journal and "last-document.txt" keep them, each ended by a line feed, and back
+// (text after the last line feed is not a whole line and is left out).
+std::string tapeText(const TapeLines& lines);
+TapeLines tapeLinesOf(std::string_view text);
+
 }  // namespace fiscal::bematech

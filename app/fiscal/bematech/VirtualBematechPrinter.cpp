@@ -75,20 +75,6 @@ PrinterState stateAfterFinishing(PrinterState state, const FiscalDocument& docum
     return state;
 }
 
-std::string joinedLines(const TapeLines& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + '\n';
-    return text;
-}
-
-TapeLines splitLines(const std::string& text) {
-    TapeLines lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(text.substr(start, end - start));
-    return lines;
-}
-
 }  // namespace
 
 VirtualBematechPrinter::VirtualBematechPrinter(VirtualBematechSettings settings)
@@ -143,7 +129,7 @@ PrintoutStamp VirtualBematechPrinter::stamp() const {
 }
 
 void VirtualBematechPrinter::printOnTape(const TapeLines& lines) {
-    appendToFile(journalPath(), joinedLines(lines));
+    appendToFile(journalPath(), tapeText(lines));
 }
 
 void VirtualBematechPrinter::printInDocument(const TapeLines& lines) {
@@ -343,7 +329,7 @@ int VirtualBematechPrinter::Bematech_FI_FinalizarCierreCupon(const std::string& 
             TapeLines wholeDocument = documentTape_;
             wholeDocument.insert(wholeDocument.end(), footer.begin(), footer.end());
             printOnTape(footer);
-            writeFileAtomically(fileInFolder(kLastDocumentFile), joinedLines(wholeDocument));
+            writeFileAtomically(fileInFolder(kLastDocumentFile), tapeText(wholeDocument));
             saveState(stateAfterFinishing(state_, *document_));
             resetDocument();
             return Ok;
@@ -378,7 +364,7 @@ int VirtualBematechPrinter::Bematech_FI_CopiaUltimaFactura() {
             const auto lastDocument = readWholeFile(fileInFolder(kLastDocumentFile));
             if (!lastDocument) return NothingToPrint;
             TapeLines copy = copyHeaderLines(stamp());
-            const TapeLines original = splitLines(*lastDocument);
+            const TapeLines original = tapeLinesOf(*lastDocument);
             copy.insert(copy.end(), original.begin(), original.end());
             printOnTape(copy);
             return Ok;

@@ -93,40 +93,53 @@ std::vector<Field> fields()
     return all;
 }
 
-[[noreturn]] void unreadable(const std::filesystem::path& file, const std::string& line)
+// The widest number the printer answers (the sales total of S1) has 17 digits. A wider value
+// is not one this printer kept, and its sums would overflow.
+constexpr std::int64_t kLargestValue = 99'999'999'999'999'999;
+
+[[noreturn]] void unreadable(const std::string& origin, std::string_view line)
 {
-    throw std::runtime_error("Archivo de estado de la impresora virtual danado: " + file.string() + " (linea \""
-                             + line + "\")");
+    throw std::runtime_error("Archivo de estado de la impresora virtual danado: " + origin + " (linea \""
+                             + std::string(line) + "\")");
 }
 
 }  // namespace
 
 VirtualHkaState loadState(const std::filesystem::path& file)
 {
-    VirtualHkaState state;
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         if (std::filesystem::exists(file))
             throw std::runtime_error("No se pudo leer el estado de la impresora virtual: " + file.string());
-        return state;
+        return {};
     }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseState(text.str(), file.string());
+}
+
+VirtualHkaState parseState(std::string_view text, const std::string& origin)
+{
+    VirtualHkaState state;
     const auto all = fields();
-    std::string line;
-    while (std::getline(in, line)) {
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         if (line.empty())
             continue;
-        auto equals = line.find('=');
-        std::int64_t value = 0;
-        if (equals == std::string::npos)
-            unreadable(file, line);
-        auto text = std::string_view(line).substr(equals + 1);
-        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error != std::errc() || end != text.data() + text.size())
-            unreadable(file, line);
-        auto name = std::string_view(line).substr(0, equals);
-        auto field = std::find_if(all.begin(), all.end(), [&](const Field& f) { return f.name == name; });
-        if (field == all.end() || !field->set(state, value))
-            unreadable(file, line);
+        const auto equals = line.find('=');
+        if (equals == std::string_view::npos)
+            unreadable(origin, line);
+        const auto value = line.substr(equals + 1);
+        std::int64_t number = 0;
+        const auto [at, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+        if (error != std::errc() || at != value.data() + value.size() || number > kLargestValue)
+            unreadable(origin, line);
+        const auto name = line.substr(0, equals);
+        const auto field = std::find_if(all.begin(), all.end(), [&](const Field& f) { return f.name == name; });
+        if (field == all.end() || !field->set(state, number))
+            unreadable(origin, line);
     }
     return state;
 }
@@ -138,14 +151,19 @@ bool countersDiffer(const VirtualHkaState& a, const VirtualHkaState& b)
     return !(withoutDocument == b);
 }
 
-void saveState(const std::filesystem::path& file, const VirtualHkaState& state, bool durable)
+std::string stateText(const VirtualHkaState& state)
 {
     std::ostringstream out;
     for (const auto& field : fields()) {
         if (!field.ofDocument || state.document)
             out << field.name << '=' << field.get(state) << '\n';
     }
-    writeFileAtomically(file, out.str(), durable);
+    return out.str();
+}
+
+void saveState(const std::filesystem::path& file, const VirtualHkaState& state, bool durable)
+{
+    writeFileAtomically(file, stateText(state), durable);
 }
 
 }  // namespace fiscal::hka

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace fiscal::hka {
 
@@ -28,8 +30,13 @@ struct VirtualHkaState {
 };
 
 // A missing file is a new printer. A file that cannot be read throws: starting the
-// numbering again from zero would repeat fiscal numbers.
+// numbering again from zero would repeat fiscal numbers. So does a value that is negative or
+// wider than 17 digits (the widest number the printer answers).
 VirtualHkaState loadState(const std::filesystem::path& file);
+// The same from the file's text ("name=value" lines); the error names `origin`.
+VirtualHkaState parseState(std::string_view text, const std::string& origin);
+// The text saveState writes.
+std::string stateText(const VirtualHkaState& state);
 
 // Replaces the file atomically; throws std::system_error on failure. `durable` waits for
 // the disk: needed when a number or counter moved, not for a line added to an open document.

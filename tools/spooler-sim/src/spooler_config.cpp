@@ -43,8 +43,11 @@ bool debugSwitch(std::string_view line) {
 SpoolerConfig readSpoolerConfig(const std::filesystem::path& file) {
   const auto bytes = readWholeFile(file);
   if (!bytes) throw SetupError("cannot read " + file.string());
+  return parseSpoolerConfig(*bytes);
+}
 
-  std::vector<std::string> lines = splitLines(windows1252ToUtf8(*bytes));
+SpoolerConfig parseSpoolerConfig(std::string_view bytes) {
+  std::vector<std::string> lines = splitLines(windows1252ToUtf8(bytes));
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   if (lines.size() != 3) malformed("expected 3 lines, found " + std::to_string(lines.size()));
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 inline constexpr const char* kConfigFileName = "config.dat";
 
@@ -14,3 +15,5 @@ struct SpoolerConfig {
 
 // Throws SetupError when the file is missing or does not hold those three lines.
 SpoolerConfig readSpoolerConfig(const std::filesystem::path& file);
+// The same, from the file's bytes (Windows-1252).
+SpoolerConfig parseSpoolerConfig(std::string_view bytes);

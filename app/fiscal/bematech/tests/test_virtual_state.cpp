@@ -40,13 +40,18 @@ TEST_F(VirtualPrinterState, NumbersAndDayTotalsGoOnInANewObject) {
 
 TEST_F(VirtualPrinterState, UnreadableStateIsRefusedRatherThanRestartingTheNumbers) {
     std::filesystem::create_directories(settings().folder);
-    std::ofstream(settings().folder / VirtualBematechPrinter::kStateFile) << "format=1\nlastInvoice=12x\n";
-    try {
-        VirtualBematechPrinter printer(settings());
-        FAIL() << "a damaged state file was accepted";
-    } catch (const std::runtime_error& error) {
-        EXPECT_THAT(error.what(), HasSubstr("state.txt"));
-        EXPECT_THAT(error.what(), HasSubstr("lastInvoice=12x"));
+    // Not a number; a counter the printer cannot have (the next invoice would be numbered -4 or
+    // past 6 digits); an amount whose sums would overflow.
+    for (const char* line : {"lastInvoice=12x", "lastInvoice=-5", "lastCreditNote=1000000",
+                             "grandTotal=-9223372036854775808"}) {
+        std::ofstream(settings().folder / VirtualBematechPrinter::kStateFile) << "format=1\n" << line << "\n";
+        try {
+            VirtualBematechPrinter printer(settings());
+            ADD_FAILURE() << "a damaged state file was accepted: " << line;
+        } catch (const std::runtime_error& error) {
+            EXPECT_THAT(error.what(), HasSubstr("state.txt"));
+            EXPECT_THAT(error.what(), HasSubstr(line));
+        }
     }
 }
 

@@ -33,8 +33,13 @@ TEST_F(PersistenceTest, AnOpenDocumentSurvivesARestart)
 TEST_F(PersistenceTest, DamagedStateFileIsNotTakenForANewPrinter)
 {
     printer.reset();
-    std::ofstream(virtualHkaStateFile(settings().folder)) << "lastInvoice=12x\n";
-    EXPECT_THROW(VirtualHkaPrinter{settings()}, std::runtime_error);
+    // Not a number; negative; wider than any number the printer answers (its sums would overflow).
+    for (const char* line : {"lastInvoice=12x\n", "lastInvoice=-1\n", "document.base1=9223372036854775807\n"}) {
+        std::ofstream(virtualHkaStateFile(settings().folder)) << line;
+        EXPECT_THROW(VirtualHkaPrinter{settings()}, std::runtime_error) << line;
+    }
+    std::ofstream(virtualHkaStateFile(settings().folder)) << "salesTotalCents=99999999999999999\n";
+    EXPECT_NO_THROW(VirtualHkaPrinter{settings()});
 }
 
 TEST_F(PersistenceTest, CommandLogKeepsTheBytesAndTheJournalIsUtf8)
