@@ -405,6 +405,11 @@ void TfgenMenu::openChild(const QString& className, const QString& caption)
     QMdiSubWindow* sub = mdi_->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(standardIcon(QStyle::SP_FileDialogDetailedView));
+    // Each child's own "close" key would make Ctrl+F4 ambiguous once two are open; the main
+    // window's one closes the active child.
+    for (QAction* a : sub->systemMenu()->actions())
+        if (a->shortcuts().contains(QKeySequence("Ctrl+F4")))
+            a->setShortcuts({});
     if (auto* master = qobject_cast<MasterWindow*>(child))
         connect(master, &MasterWindow::closing, this, &TfgenMenu::CerrarMDIChild);
     sub->show();
