@@ -3,12 +3,19 @@
 #include <QCompleter>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTableView>
 
 FilterRow::FilterRow(QTableView* view, const QString& prompt, QWidget* parent)
-    : QWidget(parent), view_(view), prompt_(prompt)
+    : QWidget(parent), view_(view), prompt_(prompt), promptLabel_(new QLabel(prompt, this))
 {
+    // The clicks go through to the cell under the prompt.
+    promptLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    promptLabel_->setAutoFillBackground(true);
+    promptLabel_->setBackgroundRole(QPalette::Base);
+    promptLabel_->setForegroundRole(QPalette::PlaceholderText);
+    promptLabel_->setIndent(6);
     QHeaderView* header = view->horizontalHeader();
     connect(header, &QHeaderView::sectionResized, this, &FilterRow::place);
     connect(header, &QHeaderView::sectionMoved, this, &FilterRow::place);
@@ -25,10 +32,13 @@ void FilterRow::rebuild()
     const int columns = view_->model() ? view_->model()->columnCount() : 0;
     for (int c = 0; c < columns; ++c) {
         auto* cell = new QLineEdit(this);
-        cell->setPlaceholderText(prompt_);
         cell->setClearButtonEnabled(true);
         cell->setToolTip(prompt_);
-        connect(cell, &QLineEdit::textChanged, this, [this, c](const QString& t) { emit filterChanged(c, t); });
+        cell->installEventFilter(this);
+        connect(cell, &QLineEdit::textChanged, this, [this, c](const QString& t) {
+            updatePrompt();
+            emit filterChanged(c, t);
+        });
         cells_ << cell;
     }
     setFixedHeight(cells_.isEmpty() ? 0 : cells_.first()->sizeHint().height());
@@ -62,7 +72,18 @@ bool FilterRow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == view_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         place();
+    if (watched != view_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        updatePrompt();
     return QWidget::eventFilter(watched, event);
+}
+
+void FilterRow::updatePrompt()
+{
+    bool idle = true;
+    for (const QLineEdit* cell : cells_)
+        idle = idle && cell->text().isEmpty() && !cell->hasFocus();
+    promptLabel_->setVisible(idle && !cells_.isEmpty());
+    promptLabel_->raise();
 }
 
 void FilterRow::place()
@@ -78,4 +99,7 @@ void FilterRow::place()
         cell->setGeometry(left + header->sectionViewportPosition(c), 0, header->sectionSize(c), height());
         cell->show();
     }
+    const int width = qMin(header->length() - header->offset(), view_->viewport()->width());
+    promptLabel_->setGeometry(left + 1, 1, qMax(0, width - 2), qMax(0, height() - 2));
+    updatePrompt();
 }

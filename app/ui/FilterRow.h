@@ -1,6 +1,8 @@
 #pragma once
 // A row of filter cells that sits on top of a table view, one cell per column, kept
-// under the column headers as they are resized, moved, hidden or scrolled.
+// under the column headers as they are resized, moved, hidden or scrolled. While no cell
+// holds a filter or the cursor, the prompt is shown once across the whole row, so narrow
+// columns do not cut it.
 #include <QLineEdit>
 #include <QVector>
 #include <QWidget>
@@ -30,5 +32,7 @@ private:
 
     QTableView* view_;
     QString prompt_;
+    class QLabel* promptLabel_;
+    void updatePrompt();
     QVector<QLineEdit*> cells_;
 };

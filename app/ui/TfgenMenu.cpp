@@ -32,6 +32,7 @@
 #include <QToolBox>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace {
@@ -213,6 +214,16 @@ QWidget* TfgenMenu::buildLeftPane()
             openMenuRow(dm_.qryMenu()[index]);
     });
     fillMenuTree();
+    // Wide enough for the longest entry ("Reportes de Memoria de Auditoria") whole.
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
+        int depth = 1;
+        for (const QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
+            ++depth;
+        widest = std::max(widest, depth * tree_->indentation() + tree_->iconSize().width() +
+                                      tree_->fontMetrics().horizontalAdvance((*it)->text(0)));
+    }
+    box->setMinimumWidth(std::max(230, widest + 2 * tree_->frameWidth() + 40));
     box->addItem(tree_, standardIcon(QStyle::SP_DirHomeIcon), "Opciones del Sistema");
 
     auto* windows = new QWidget(box);
