@@ -47,6 +47,7 @@ CaptureGrid::CaptureGrid(DatasetModel* model, QWidget* parent)
     for (int c = 0; c < model->columnCount(); ++c)
         if (model->column(c).width > 0)
             setColumnWidth(c, model->column(c).width);
+
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, model,
             [model](const QModelIndex& current) { model->setCurrentRow(current.row()); });
 }

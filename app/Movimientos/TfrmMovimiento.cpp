@@ -220,7 +220,8 @@ QWidget* TfrmMovimiento::buildLogo()
     const QPixmap picture(model_.dm().tbEmpresa->text("LOGO"));
     if (picture.isNull()) {
         logo->setText("TarnelKAV");
-        logo->setStyleSheet("font-size: 16pt; font-weight: bold; color: #1f4e79; padding: 8px;");
+        // The style's own accent colour: readable on light and dark styles alike.
+        logo->setStyleSheet("font-size: 16pt; font-weight: bold; color: palette(highlight); padding: 8px;");
     } else {
         logo->setIcon(picture.scaled(140, 90, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         logo->setIconSize(QSize(140, 90));
@@ -274,6 +275,9 @@ QWidget* TfrmMovimiento::buildGrids()
     payments_ = buildGrid(paymentsModel_);
     payments_->setObjectName("pagos");
     payments_->delegate()->setMaxLength(1, 500);
+    // The texts take the width the window has to spare.
+    lines_->horizontalHeader()->setSectionResizeMode(linesModel_->columnOf("DESCRIPCION"), QHeaderView::Stretch);
+    payments_->horizontalHeader()->setSectionResizeMode(paymentsModel_->columnOf("OBSERVACION"), QHeaderView::Stretch);
 
     auto* totals = new QFormLayout;
     subtotal_ = amountLabel();
@@ -355,7 +359,9 @@ QWidget* TfrmMovimiento::buildButtons()
     row->addWidget(enlaceLabel_);
     row->addWidget(enlace_);
     wait_ = new QLabel("Favor de esperar. Enviando datos a impresora fiscal...");
-    wait_->setStyleSheet("color: #b00020; font-weight: bold;");
+    // A box of its own colours, readable whatever the style behind it.
+    wait_->setStyleSheet("color: #7a0000; background: #fff3c4; border: 1px solid #c9a227; padding: 3px 8px; "
+                         "font-weight: bold;");
     wait_->hide();
     usuario_ = new QLabel;
     usuario_->hide();

@@ -47,4 +47,5 @@ void ColumnAlignedRow::place()
         cell->setGeometry(left + header_->sectionViewportPosition(c), 0, header_->sectionSize(c), height());
         cell->show();
     }
+    placed(left, qMin(header_->length() - header_->offset(), view_->viewport()->width()));
 }

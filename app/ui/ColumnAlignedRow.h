@@ -17,6 +17,8 @@ protected:
     QAbstractItemView* view() const { return view_; }
     int columnCount() const;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // After the cells moved: where the columns start and how wide they show.
+    virtual void placed(int /*left*/, int /*width*/) {}
 
 private:
     void place();

@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <algorithm>
 #include <QVector>
 
 struct ConsultaColumn {
@@ -28,6 +29,12 @@ public:
     ConsultaQuery(const Database& db, const QString& sql, const QVariantList& params = {}, QObject* parent = nullptr);
 
     const QVector<ConsultaColumn>& columns() const { return columns_; }
+    // A column wider than its type's width, so its values show whole (the dialog widens too).
+    void widenColumn(int column, int width)
+    {
+        if (column >= 0 && column < columns_.size())
+            columns_[column].width = std::max(columns_[column].width, width);
+    }
     int columnIndex(const QString& name) const;  // case-insensitive, -1 when missing
     // "No. Registros : " + the rows the filters let through.
     QString recordCountText() const;

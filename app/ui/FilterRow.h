@@ -1,10 +1,13 @@
 #pragma once
 // A row of filter cells that sits on top of a table or tree view, one cell per column,
-// kept under the column headers as they are resized, moved, hidden or scrolled.
+// kept under the column headers as they are resized, moved, hidden or scrolled. While no
+// cell holds a filter or the cursor, the prompt is shown once across the whole row, so
+// narrow columns do not cut it.
 #include "ColumnAlignedRow.h"
 
 #include <QLineEdit>
 
+class QLabel;
 class QTableView;
 class QTreeView;
 
@@ -24,7 +27,15 @@ public:
 signals:
     void filterChanged(int column, const QString& text);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void placed(int left, int width) override;
+
 private:
+    void setUpPrompt();
+    void updatePrompt();
+
     QString prompt_;
+    QLabel* promptLabel_ = nullptr;
     QVector<QLineEdit*> cells_;
 };

@@ -29,6 +29,15 @@ TConsultaIBXfrm::TConsultaIBXfrm(ConsultaQuery& query, const QString& titulo, QW
     grid_->verticalHeader()->hide();
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 8);
     grid_->horizontalHeader()->setHighlightSections(false);
+    // Text columns keep their width unless a value would be cut (a document number).
+    for (int c = 0; c < query.columns().size(); ++c) {
+        if (query.columns()[c].kind != ConsultaColumn::Kind::Text)
+            continue;
+        int widest = 0;
+        for (int row = 0; row < std::min(query.rowCount(), 500); ++row)
+            widest = std::max(widest, grid_->fontMetrics().horizontalAdvance(query.index(row, c).data().toString()));
+        query.widenColumn(c, std::min(widest + 16, 360));
+    }
     for (int c = 0; c < query.columns().size(); ++c)
         grid_->setColumnWidth(c, query.columns()[c].width);
     grid_->installEventFilter(this);
@@ -70,8 +79,9 @@ TConsultaIBXfrm::TConsultaIBXfrm(ConsultaQuery& query, const QString& titulo, QW
     layout->addSpacing(6);
     layout->addLayout(buttons);
 
-    setFixedSize(query.dialogWidth(), 420);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    setFixedSize(screen ? std::min(query.dialogWidth(), screen->availableGeometry().width()) : query.dialogWidth(), 420);
+    if (screen)
         move(screen->availableGeometry().center() - rect().center());
     if (query.rowCount() > 0)
         grid_->selectRow(0);

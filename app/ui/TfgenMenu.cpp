@@ -34,6 +34,7 @@
 #include <QToolBox>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace {
@@ -208,6 +209,16 @@ QWidget* TfgenMenu::buildLeftPane()
             openMenuRow(dm_.qryMenu()[index]);
     });
     fillMenuTree();
+    // Wide enough for the longest entry ("Reportes de Memoria de Auditoria") whole.
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
+        int depth = 1;
+        for (const QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
+            ++depth;
+        widest = std::max(widest, depth * tree_->indentation() + tree_->iconSize().width() +
+                                      tree_->fontMetrics().horizontalAdvance((*it)->text(0)));
+    }
+    box->setMinimumWidth(std::max(230, widest + 2 * tree_->frameWidth() + 40));
     box->addItem(tree_, standardIcon(QStyle::SP_DirHomeIcon), "Opciones del Sistema");
 
     auto* windows = new QWidget(box);
@@ -397,6 +408,11 @@ void TfgenMenu::openChild(const QString& className, const QString& caption)
     QMdiSubWindow* sub = mdi_->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(standardIcon(QStyle::SP_FileDialogDetailedView));
+    // Each child's own "close" key would make Ctrl+F4 ambiguous once two are open; the main
+    // window's one closes the active child.
+    for (QAction* a : sub->systemMenu()->actions())
+        if (a->shortcuts().contains(QKeySequence("Ctrl+F4")))
+            a->setShortcuts({});
     if (auto* master = qobject_cast<MasterWindow*>(child))
         connect(master, &MasterWindow::closing, this, &TfgenMenu::CerrarMDIChild);
     else

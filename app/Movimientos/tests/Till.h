@@ -34,8 +34,10 @@ struct Till {
                           {++id, p.codigo, p.descripcion, p.precio});
         window = std::make_unique<TfrmMovimiento>(dm, installFiscalPrinting);
         window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        // The window takes the keyboard, with or without a window manager.
         QApplication::setActiveWindow(window.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        EXPECT_EQ(QApplication::activeWindow(), window.get());
     }
     ~Till()
     {

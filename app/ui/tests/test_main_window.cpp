@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -40,6 +43,7 @@ TEST(MainWindow, OpensEachMasterWindowFromTheMenuOncePerClass)
         {"TfrmClasificacionCliente", "Clasificacion Cliente"}, {"TfrmImpuesto", "Impuesto"},
         {"TfrmCliente", "Cliente"},       {"TfrmAgrupador", "Agrupador Productos"},
         {"TfrmVendedor", "Vendedor"},     {"TfrmProducto", "Producto"}};
+    ui.env.notes.inputAnswers = {QString("clave"), QString("clave")};  // the company's first password
     for (const auto& [forma, caption] : windows) {
         MasterWindow* w = ui.open(forma);
         ASSERT_NE(w, nullptr) << forma.toStdString();
@@ -171,4 +175,23 @@ TEST(MainWindow, GuideIsCopiedIntoTheDataFolderOnlyWhenMissing)
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), "propia");
     EXPECT_FALSE(installTutorial(dir.filePath("otra"), QString()));
+}
+
+TEST(MainWindow, ChildWindowsOpenWholeInsideTheAreaAndCtrlF4ClosesThem)
+{
+    UiFixture ui;
+    ui.window->resize(900, 600);
+    for (const char* forma : {"TfrmVendedor", "TfrmImpuesto", "TfrmCliente", "TfrmAgrupador", "TfrmProducto"}) {
+        ui.open(forma);
+        QMdiSubWindow* sub = ui.window->childWindow(forma);
+        ASSERT_NE(sub, nullptr);
+        EXPECT_TRUE(ui.window->mdiArea()->viewport()->rect().contains(sub->geometry())) << forma;
+    }
+    QApplication::setActiveWindow(ui.window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ui.window.get()));
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : ui.window.get();
+    QTest::keyClick(focus, Qt::Key_F4, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ui.window->childWindow("TfrmProducto"), nullptr);
+    EXPECT_EQ(ui.window->mdiArea()->subWindowList().size(), 4);
 }

@@ -6,7 +6,12 @@
 #include "TConsultaIBX.h"
 #include "UiFixture.h"
 
+#include "MessageBoxNotifier.h"
+
 #include <QCheckBox>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
@@ -20,6 +25,13 @@ void type(QLineEdit* editor, const QString& text)
 {
     editor->selectAll();
     QTest::keyClicks(editor, text);
+}
+
+// A key as the operator presses it: to whatever holds the focus.
+void press(UiFixture& ui, Qt::Key key)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : ui.window.get(), key);
 }
 }
 
@@ -116,18 +128,18 @@ TEST(MasterWindows, ProductNeedsEditAndKeepsItsCodeClean)
     EXPECT_FALSE(code->isReadOnly());
 
     type(code, "ab-1/Z#9");
-    EXPECT_EQ(code->text(), "-1/Z9");  // lower-case letters and "#" are not taken
+    EXPECT_EQ(code->text(), "AB-1/Z9");  // letters become capitals as typed; "#" is not taken
     type(ui.field<QLineEdit>(w, "DESCRIPCION"), "Cafe");
     type(ui.field<QLineEdit>(w, "PRECIO"), "2.5");
     ui.run(C::Post);
     EXPECT_EQ(producto.state(), Dataset::State::Browse);
-    EXPECT_EQ(ui.env.dm().FastQuery("SELECT CODIGO FROM PRODUCTO").toString(), "-1/Z9");
+    EXPECT_EQ(ui.env.dm().FastQuery("SELECT CODIGO FROM PRODUCTO").toString(), "AB-1/Z9");
     EXPECT_TRUE(code->isReadOnly());
 
     // Any other way in (a paste, an importer) meets the same rule, naming the field.
     producto.edit();
     EXPECT_THROW(producto.setValue("CODIGO", "cafe 1"), AppError);
-    EXPECT_EQ(producto.text("CODIGO"), "-1/Z9");
+    EXPECT_EQ(producto.text("CODIGO"), "AB-1/Z9");
     try {
         producto.setValue("CODIGO", "x");
     } catch (const AppError& e) {
@@ -193,7 +205,9 @@ TEST(MasterWindows, ThreeDecimalSwitchWithAWrongCodeReturnsTheBox)
 {
     UiFixture ui;
     settings().setText("installation/ServiceCodeHash", hashSecret("1234"));
+    ui.env.dm().ExecuteSQL("UPDATE EMPRESA SET CLAVEACCESO = ?", {hashSecret("clave")});
     MasterWindow* w = ui.open("TfrmEmpresa");
+    ASSERT_NE(w, nullptr);
     QCheckBox* box = ui.field<QCheckBox>(w, "FLAGTRESDECIMALES");
     ASSERT_TRUE(ui.run(C::Edit));
     ASSERT_FALSE(box->isChecked());
@@ -244,4 +258,72 @@ TEST(MasterWindows, DownOnTheLastRowAppendsAndClosingAsksAboutIt)
     EXPECT_EQ(ui.env.notes.confirmations.size(), 1);
     EXPECT_EQ(ui.env.dm().tbVendedor->state(), Dataset::State::Browse);
     EXPECT_EQ(ui.env.dm().FastQuery("SELECT COUNT(*) FROM VENDEDOR").toInt(), 1);
+}
+
+TEST(MasterWindows, NewGoesToTheFirstFieldAndARefusalToTheFieldAtFault)
+{
+    UiFixture ui;
+    TdmGeneral& dm = ui.env.dm();
+    dm.ExecuteSQL("INSERT INTO PRODUCTO (IDPRODUCTO, CODIGO, DESCRIPCION, PRECIO, IDARANCEL, IDAGRUPADOR, "
+                  "IDSUBAGRUPADOR) VALUES (1, 'P002', 'TUERCA', 1, 2, 0, 0)");
+    dm.tbProducto->refresh();
+    MasterWindow* w = ui.open("TfrmProducto");
+    QApplication::setActiveWindow(ui.window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ui.window.get()));
+    ui.field<QLineEdit>(w, "COSTO")->setFocus();
+    press(ui, Qt::Key_F2);
+    ASSERT_EQ(dm.tbProducto->state(), Dataset::State::Insert);
+    EXPECT_EQ(QApplication::focusWidget(), ui.field<QLineEdit>(w, "CODIGO"));
+    QTest::keyClicks(QApplication::focusWidget(), "p002");  // typed as capitals; a code already in use
+    ui.field<QLineEdit>(w, "DESCRIPCION")->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "OTRA TUERCA");
+    press(ui, Qt::Key_F5);
+    EXPECT_EQ(dm.tbProducto->state(), Dataset::State::Insert);
+    ASSERT_EQ(ui.env.notes.messages.size(), 1);
+    EXPECT_TRUE(ui.env.notes.messages[0].contains("Ya existe un producto con el Codigo P002"));
+    EXPECT_EQ(QApplication::focusWidget(), ui.field<QLineEdit>(w, "CODIGO"));
+    EXPECT_EQ(dm.FastQuery("SELECT COUNT(*) FROM PRODUCTO").toInt(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_3);
+    press(ui, Qt::Key_F5);
+    EXPECT_EQ(dm.FastQuery("SELECT COUNT(*) FROM PRODUCTO WHERE CODIGO = 'P003'").toInt(), 1);
+
+    // A new customer is of the first class, and leaving a required field empty names it.
+    MasterWindow* customers = ui.open("TfrmCliente");
+    ui.field<QLineEdit>(customers, "EMAIL")->setFocus();
+    press(ui, Qt::Key_F2);
+    EXPECT_EQ(QApplication::focusWidget(), ui.field<QLineEdit>(customers, "IDT"));
+    EXPECT_EQ(dm.tbCliente->integer("IDCLASIFICACIONCLIENTE"), 1);
+    EXPECT_EQ(ui.field<QComboBox>(customers, "IDCLASIFICACIONCLIENTE")->currentText(), "GENERAL");
+}
+
+TEST(MasterWindows, FirstOpeningOfTheCompanyWindowChoosesItsPassword)
+{
+    UiFixture ui;
+    EXPECT_EQ(ui.open("TfrmEmpresa"), nullptr);  // given up: nothing opens, and it says why
+    ASSERT_EQ(ui.env.notes.messages.size(), 1);
+    EXPECT_TRUE(ui.env.notes.messages[0].contains("clave"));
+
+    ui.env.notes.inputAnswers = {QString("nueva"), QString("otra"), QString("nueva"), QString("nueva")};
+    ASSERT_NE(ui.open("TfrmEmpresa"), nullptr);
+    EXPECT_TRUE(ui.env.notes.messages.last().contains("no coinciden"));
+    EXPECT_TRUE(secretMatches("nueva", ui.env.dm().FastQuery("SELECT CLAVEACCESO FROM EMPRESA").toString()));
+    ui.window->childWindow("TfrmEmpresa")->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const int asked = static_cast<int>(ui.env.notes.prompts.size());
+    ASSERT_NE(ui.open("TfrmEmpresa"), nullptr);
+    EXPECT_EQ(ui.env.notes.prompts.size(), asked);  // chosen once
+}
+
+TEST(MasterWindows, BoxesSpeakSpanish)
+{
+    UiFixture ui;
+    const auto question = MessageBoxNotifier::questionBox("¿Eliminar el registro seleccionado?");
+    EXPECT_EQ(question->button(QMessageBox::Yes)->text(), QString::fromUtf8("Sí"));
+    EXPECT_EQ(question->button(QMessageBox::No)->text(), "No");
+    EXPECT_EQ(question->defaultButton(), question->button(QMessageBox::No));
+    EXPECT_EQ(MessageBoxNotifier::messageBox("x", Notifier::Kind::Error)->button(QMessageBox::Ok)->text(), "Aceptar");
+    const auto input = MessageBoxNotifier::inputBox("Clave", "Clave:", {}, true);
+    EXPECT_EQ(input->okButtonText(), "Aceptar");
+    EXPECT_EQ(input->cancelButtonText(), "Cancelar");
 }
