@@ -402,6 +402,32 @@ TEST(HkaPrinting, PaperOutMidDocumentThenTheRetryTakesTheNextNumberOnce)
               1);
 }
 
+TEST(HkaPrinting, UserNoteIsPrintedAgainWhenTheDocumentDidNotPrint)
+{
+    HkaSale sale;
+    sale.header();
+    sale.line("A-100", "TORNILLO", "2", "12.50");
+    sale.payAll();
+    sale.model.lblUsuario = "PEDIDO 77";
+    auto& printer = dynamic_cast<fiscal::VirtualHkaPrinter&>(InterfazFiscal::instance().library());
+    fiscal::VirtualHkaFaults paperOut;
+    paperOut.failAtCommand = 7;  // S1, the header with the note, then the item is refused
+    paperOut.failError = 1;
+    printer.setFaults(paperOut);
+    sale.model.actImprimirExecute();
+    ASSERT_EQ(sale.env.notes.messages, QStringList{"ERROR: Impresion no completa."});
+    EXPECT_EQ(sale.sent().filter("j2USUA: PEDIDO 77").size(), 1);
+    EXPECT_EQ(sale.model.lblUsuario, "PEDIDO 77");
+
+    printer.setFaults({});
+    sale.env.notes.messages.clear();
+    sale.model.actImprimirExecute();
+    EXPECT_TRUE(sale.env.notes.messages.isEmpty()) << sale.env.notes.messages.join("|").toStdString();
+    EXPECT_EQ(sale.documento(), "VIRTUAL000001 00000001");
+    EXPECT_EQ(sale.sent().filter("j2USUA: PEDIDO 77").size(), 2);
+    EXPECT_EQ(sale.model.lblUsuario, "") << "the note belongs to the printed document";
+}
+
 TEST(HkaPrinting, CopiesAfterTheDocument)
 {
     HkaSale sale("FLAGCOPIAAUTOMATICA = 1, NUMCOPIAS = 2");
