@@ -3,6 +3,7 @@
 #include "MovimientoModel.h"
 
 #include "Notifier.h"
+#include "PrinterCatalogue.h"
 #include "Rounding.h"
 #include "TdmGeneral.h"
 
@@ -11,6 +12,16 @@ void refuse(const QString& message)
 {
     notifier().message(message, Notifier::Kind::Error);
     throw EAbort();
+}
+
+// A price keeps the decimals the company's printer prints, so the stored amounts are the
+// printed ones: three with the three-decimal switch, but two on the spooler and Bematech
+// models, whose printers take no more.
+int priceDecimals(int idImpresora, bool tresDecimales)
+{
+    const PrinterFamily family = printerFamily(idImpresora);
+    const bool printerTakesTwo = family == PrinterFamily::Spooler || family == PrinterFamily::Bematech;
+    return tresDecimales && !printerTakesTwo ? 3 : 2;
 }
 }
 
@@ -97,7 +108,7 @@ void MovimientoModel::installLineRules()
         if (priceGuard_)
             return;
         priceGuard_ = true;
-        const Money rounded = RoundHalfUp(tresDecimales_ ? 3 : 2, d.money("PRECIO"));
+        const Money rounded = RoundHalfUp(priceDecimals(idImpresora_, tresDecimales_), d.money("PRECIO"));
         try {
             d.setValue("PRECIO", QVariant::fromValue(rounded));
         } catch (...) {

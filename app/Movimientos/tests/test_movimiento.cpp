@@ -96,14 +96,18 @@ TEST(Movimiento, PricesAreRoundedByTheFirstDroppedDigit)
         bool tresDecimales;
         const char* typed;
         const char* stored;
+        int idImpresora = 3;
     };
     const Case cases[] = {{true, "1.2345", "1.2350"}, {false, "1.2345", "1.2300"}, {false, "10.005", "10.0100"},
-                          {true, "0.1249", "0.1250"}, {false, "0.1249", "0.1200"}};
+                          {true, "0.1249", "0.1250"}, {false, "0.1249", "0.1200"},
+                          // The spooler and Bematech printers print two decimals: the price keeps what they print.
+                          {true, "1.235", "1.2400", 5}, {true, "1.235", "1.2400", 13}, {true, "1.235", "1.2400", 14},
+                          {true, "1.235", "1.2350", 1}, {true, "1.235", "1.2350", 0}};
     for (const Case& k : cases) {
-        Capture c(k.tresDecimales ? "FLAGTRESDECIMALES = 1" : "FLAGTRESDECIMALES = 0");
+        Capture c(QString("FLAGTRESDECIMALES = %1, IDIMPRESORA = %2").arg(k.tresDecimales ? 1 : 0).arg(k.idImpresora));
         c.newInvoice();
         c.model.tbMovimientoDetalle.setValue("PRECIO", k.typed);
-        EXPECT_EQ(c.model.tbMovimientoDetalle.money("PRECIO").toString(), k.stored) << k.typed;
+        EXPECT_EQ(c.model.tbMovimientoDetalle.money("PRECIO").toString(), k.stored) << k.typed << " " << k.idImpresora;
     }
 }
 

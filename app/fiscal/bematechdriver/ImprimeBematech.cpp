@@ -2,10 +2,19 @@
 
 #include "BematechAccess.h"
 #include "Errors.h"
+#include "PrintableLines.h"
 #include "WaitService.h"
 #include "uComandosBematech.h"
 
 namespace {
+// What the printer takes: quantities of seven digits with three decimals, prices with two,
+// aliquotas for the rates 1 to 4, discounts up to the item's amount; a line without an
+// amount is not printed, an item needs a description.
+const PrinterLineLimits kBematechLineLimits{.priceDecimals = 2,
+                                            .largestQuantity = *Money::parse("9999.999"),
+                                            .largestDiscount = Money::fromInt(100),
+                                            .itemNeedsDescription = true};
+
 // Prints and numbers the document. A failure before the number is stored may leave a
 // document open; `printed` tells whether it got that far.
 QString printAndStore(fiscal::BematechLibrary& library, const PrintJob& job, PrintContext& context, bool& printed)
@@ -38,7 +47,11 @@ void printCopies(fiscal::BematechLibrary& library, const PrintJob& job)
 
 QString ImprimeBematech(const PrintJob& job, PrintContext& context)
 {
-    QString failure;
+    QString failure = unprintableLine(job.lines, kBematechLineLimits);
+    if (!failure.isEmpty()) {
+        context.hideWaitMessage();
+        return failure;
+    }
     try {
         fiscal::BematechLibrary& library = bematechLibrary();
         bool printed = false;

@@ -1,6 +1,5 @@
 #include "BematechCalls.h"
 #include "Errors.h"
-#include "Rounding.h"
 #include "TextHelpers.h"
 #include "WaitService.h"
 #include "uComandosBematech.h"
@@ -45,15 +44,14 @@ void sellLine(fiscal::BematechLibrary& library, const PrintLine& line)
         return;
     if (missing(line.DESCRIPCION))
         throw AppError("Debe colocar descripcion de ITEM");
-    // PRECIO x DESCUENTO / 100 x CANTIDAD, half away from zero to 2 decimals.
-    const Money descuento = line.DESCUENTO > Money()
-                                ? RoundHalfUp(2, (Decimal(line.PRECIO) * line.DESCUENTO * line.CANTIDAD).shifted(2))
-                                : Money();
+    // The line's own discount (gross less net, each rounded to cents), so the printer's
+    // amount is the one stored; a discount of the rounded price x percent x quantity can
+    // differ from it by a cent.
     check(library.Bematech_FI_ExtenderDescripcionArticulo(ansi(line.DESCRIPCION.left(kLongDescriptionWidth))));
     check(library.Bematech_FI_VendeArticulo(ansi(line.CODIGO.left(kCodeWidth)),
                                             ansi(line.DESCRIPCION.left(kItemDescriptionWidth)),
                                             aliquota(line.ARANCEL), "F", fixedWidth(line.CANTIDAD, 3, 7), 2,
-                                            fixedWidth(line.PRECIO, 2, 8), "$", fixedWidth(descuento, 2, 8)));
+                                            fixedWidth(line.PRECIO, 2, 8), "$", fixedWidth(line.DescTotal, 2, 8)));
 }
 
 QString printDocument(fiscal::BematechLibrary& library, const PrintJob& job)

@@ -166,7 +166,10 @@ void dispatch(MovimientoModel& model)
     const PrinterDriver driver = drivers().value(printerFamily(model.idImpresora()));
     if (driver) {
         const QString failure = driver(job, context);
-        model.lblUsuario.clear();
+        // The note belongs to the document that printed it; a document that did not print
+        // carries it again when it is retried.
+        if (h.text("DOCUMENTO") != kEnProceso)
+            model.lblUsuario.clear();
         if (!failure.isEmpty())
             fail(failure);
     }

@@ -6,6 +6,7 @@
 #include "Notifier.h"
 #include "PrintContext.h"
 #include "PrintJob.h"
+#include "PrintableLines.h"
 #include "Rounding.h"
 #include "WaitService.h"
 
@@ -179,17 +180,16 @@ bool sendPayments(const PrintJob& job, DocumentSender& out)
     return true;
 }
 
-// Refuses a document the printer could only print wrongly, before anything is sent.
-QString unprintableReason(const PrintJob& job)
+// What the HKA printers take: a price of ten digits with two decimals (three with the
+// three-decimal switch), a quantity of eight digits with three, a discount of four digits
+// with two, and items at a quantity or a price of zero.
+PrinterLineLimits hkaLineLimits(const PrintJob& job)
 {
-    for (const PrintLine& line : job.lines) {
-        const bool commentOnly = line.CANTIDAD.isZero() && line.PRECIO.isZero();
-        if (!commentOnly && (line.ARANCEL < 0 || line.ARANCEL > 4))
-            return QString("El impuesto %1 de la linea %2 no existe en la impresora fiscal (use los impuestos 1 a 4).")
-                .arg(line.ARANCEL)
-                .arg(line.CODIGO);
-    }
-    return {};
+    return {.priceDecimals = job.FLAGTRESDECIMALES == 1 ? 3 : 2,
+            .largestQuantity = *Money::parse("99999.999"),
+            .largestDiscount = *Money::parse("99.99"),
+            .lowestArancel = 0,
+            .zeroAmountItems = true};
 }
 
 // S1 before the document: the printer's date and the numbers it has given.
@@ -263,7 +263,7 @@ bool ImpresoraFiscal(const PrintJob& job, PrintContext& context, const QString& 
 {
     hka().errorText.clear();
     hka().statusText.clear();
-    const QString refusal = unprintableReason(job);
+    const QString refusal = unprintableLine(job.lines, hkaLineLimits(job));
     if (!refusal.isEmpty()) {
         hka().errorText = refusal;
         return false;
@@ -287,7 +287,7 @@ QString ImprimeTheFactory(const PrintJob& job, PrintContext& context)
 {
     if (hka().port.isEmpty())
         return "Puerto de Impresora no Asignado.";
-    if (const QString refusal = unprintableReason(job); !refusal.isEmpty())
+    if (const QString refusal = unprintableLine(job.lines, hkaLineLimits(job)); !refusal.isEmpty())
         return refusal;
     QString failure;
     const std::optional<tgIFS1> s1 = readS1(job.IDIMPRESORA, failure);

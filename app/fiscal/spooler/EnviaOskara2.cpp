@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "Globals.h"
 #include "Notifier.h"
+#include "PrintableLines.h"
 #include "SpoolerAnswer.h"
 #include "SpoolerDocumentRequest.h"
 #include "SpoolerExchange.h"
@@ -24,6 +25,14 @@ const Query kStatus{"<OBTENER_ESTADO_IMP>", 1000, "Obteniendo estado.", "No se P
 const Query kDate{"<OBTENER_FECHA_HORA>", 1000, "Obteniendo fecha.", "No se Puede Verificar la Fecha"};
 const Query kSerial{"<OBTENER_SERIAL>", 500, "Obteniendo estado.", "No se Puede Verificar la Fecha "};
 
+// What the spooler printers take: prices with two decimals, quantities of nine digits with
+// three, tax codes 0 to 3 (rates 1 to 4); a line without an amount prints as text, an item
+// needs a description.
+const PrinterLineLimits kSpoolerLineLimits{.priceDecimals = 2,
+                                           .largestQuantity = *Money::parse("999999.999"),
+                                           .largestDiscount = Money::fromInt(100),
+                                           .itemNeedsDescription = true};
+
 class SpoolerDocumentDriver {
 public:
     SpoolerDocumentDriver(const PrintJob& job, PrintContext& context, const SpoolerModel& model)
@@ -33,6 +42,8 @@ public:
 
     void print()
     {
+        if (const QString refusal = unprintableLine(job_.lines, kSpoolerLineLimits); !refusal.isEmpty())
+            throw AppError(refusal);
         exchange_.deleteRequest();
         exchange_.deleteAnswer();
         const int status = answerInteger(ask(kStatus), 2);

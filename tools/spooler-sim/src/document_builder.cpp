@@ -68,6 +68,10 @@ ItemLine readItem(const RequestRecord& record) {
   item.priceCents = static_cast<std::int64_t>(item.isDiscount ? fields.digits(5, 9, "price")
                                                               : fields.positive(5, 9, "price"));
   item.taxCode = static_cast<int>(fields.digits(6, 2, "tax code"));
+  if (item.taxCode >= kTaxCodeCount) {
+    fields.refuse("tax code " + std::to_string(item.taxCode) + " is not programmed; the printer has 0 to " +
+                  std::to_string(kTaxCodeCount - 1));
+  }
   return item;
 }
 
@@ -103,6 +107,7 @@ void DocumentBuilder::addItem(const RequestRecord& record) {
     FieldReader(record).refuse("document total is too large");
   }
   document_.subtotalCents += item.amountCents();
+  document_.taxableCents[static_cast<std::size_t>(item.taxCode)] += item.amountCents();
   document_.lines.emplace_back(item);
 }
 

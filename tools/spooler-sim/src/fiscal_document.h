@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,13 +29,17 @@ struct DocumentHeader {
   std::optional<InvoiceReference> reference;
 };
 
+// The printer's tax rates by tax code, in hundredths of a percent: exempt, 7 %, 10 %, 15 %.
+inline constexpr std::array<std::int64_t, 4> kTaxRates = {0, 700, 1000, 1500};
+inline constexpr int kTaxCodeCount = static_cast<int>(kTaxRates.size());
+
 struct ItemLine {
   bool isDiscount = false;
   std::string description;
   std::string code;
   std::int64_t quantityThousandths = 0;
   std::int64_t priceCents = 0;
-  int taxCode = 0;
+  int taxCode = 0;  // 0 .. kTaxCodeCount - 1
 
   // quantity/1000 x price/100 to the cent, half up; negative for a discount.
   std::int64_t amountCents() const;
@@ -59,4 +64,9 @@ struct FiscalDocument {
   DocumentHeader header;
   std::vector<DocumentLine> lines;  // in the order of the request
   std::int64_t subtotalCents = 0;   // sum of the item amounts
+  std::array<std::int64_t, kTaxRates.size()> taxableCents{};  // the same sum, by tax code
+
+  // The tax of each code is its rate on that code's sum, to the cent, half away from zero.
+  std::int64_t taxCents() const;
+  std::int64_t totalCents() const { return subtotalCents + taxCents(); }
 };

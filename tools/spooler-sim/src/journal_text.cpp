@@ -63,7 +63,9 @@ std::string bodyText(const FiscalDocument& document) {
   for (const DocumentLine& line : document.lines) {
     text += std::visit(
         Overloaded{[&document](const SubtotalLine&) {
-                     return columns("SUBTOTAL", formatMoney(document.subtotalCents));
+                     return columns("SUBTOTAL", formatMoney(document.subtotalCents)) +
+                            columns("IMPUESTO", formatMoney(document.taxCents())) +
+                            columns("TOTAL", formatMoney(document.totalCents()));
                    },
                    [](const auto& other) { return lineText(other); }},
         line);

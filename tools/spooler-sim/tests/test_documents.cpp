@@ -62,6 +62,25 @@ TEST_F(DocumentRequestTest, DiscountsTextsAndSeveralPaymentsArePrintedInOrder) {
   EXPECT_LT(printed.find("PAGO 00"), printed.find("OBSERVACION"));
 }
 
+TEST_F(DocumentRequestTest, TaxIsTheRateOfEachCodeOnItsItemsAfterTheirDiscounts) {
+  request({"<ABRIR_CF,0,0001,0001,CLIENTE DE PRUEBA,8-123-456,77,,,,1>",
+           "<ITEM_CF,0,TORNILLO DE ACERO,A-100     ,2000,,1250,1>",
+           "<ITEM_CF,2,TORNILLO DE ACERO,A-100     ,1000,,250,1>",
+           "<ITEM_CF,0,CLAVO,C-1       ,1000,,5,2>",
+           "<ITEM_CF,0,TUERCA,C-2       ,1000,,10,3>",
+           "<ITEM_CF,0,LIBRO,C-3       ,1000,,100,0>",
+           "<SUBTOTAL_CF,1>",
+           "<PAGO_CF,1,00,,2526>",
+           "<CERRAR_CF>"});
+  EXPECT_EQ(answerLines().at(6), "<SUBTOTAL_CF,0,2365>");
+  // 7 % of 22.50 is 1.575, 10 % of 0.05 is 0.005, 15 % of 0.10 is 0.015: each half up.
+  const auto paperLine = [](const std::string& left, const std::string& right) {
+    return left + std::string(48 - left.size() - right.size(), ' ') + right + "\n";
+  };
+  EXPECT_CONTAINS_ALL(journal(), {paperLine("SUBTOTAL", "23.65") + paperLine("IMPUESTO", "1.61") +
+                                  paperLine("TOTAL", "25.26")});
+}
+
 struct MalformedCase {
   const char* name;
   std::vector<std::string> lines;
@@ -117,6 +136,7 @@ TEST_F(DocumentRequestTest, MalformedRequestsAreRefusedWithoutUsingANumber) {
       {"item type 1", invoiceWith(1, "<ITEM_CF,1,TORNILLO DE ACERO,A-100     ,2000,,1250,1>")},
       {"quantity not a number", invoiceWith(1, "<ITEM_CF,0,TORNILLO,A-100     ,2.000,,1250,1>")},
       {"zero price", invoiceWith(1, "<ITEM_CF,0,TORNILLO,A-100     ,2000,,0,1>")},
+      {"tax code 4", invoiceWith(1, "<ITEM_CF,0,TORNILLO,A-100     ,2000,,1250,4>")},
       {"empty description", invoiceWith(1, "<ITEM_CF,0,  ,A-100     ,2000,,1250,1>")},
       {"discount first", invoiceInserting(1, "<ITEM_CF,2,TORNILLO,A-100     ,1000,,100,1>")},
       {"document kind 3",

@@ -55,7 +55,7 @@ TEST_F(BematechDriver, FailuresCancelAndStoreNothing)
              Case{"debit note", 0, 0, [](PrintJob& j) { j.header.IDTRANSACCIONINV = 3; },
                   "Transaccion no soportada en impresora fiscal"},
              Case{"second item refused", 11, -2, [](PrintJob&) {}, QString::fromUtf8("Parámetro inválido !")},
-             Case{"the driver's cancel refused too", 13, -6, [](PrintJob& j) { j.lines[1].ARANCEL = 0; },
+             Case{"the driver's cancel refused too", 16, -6, [](PrintJob& j) { j.payments[0].DESCRIPCION = {}; },
                   "Impresora colgada o desconectada"},
          }) {
         SCOPED_TRACE(c.what);
@@ -73,6 +73,37 @@ TEST_F(BematechDriver, FailuresCancelAndStoreNothing)
     installPrinter(printerSettings());
     ASSERT_EQ(ImprimeBematech(bematechInvoice(), context_), "");
     EXPECT_EQ(context_.documento, "BEMAVIRT00001 00000001") << "no failed attempt used a number";
+}
+
+TEST_F(BematechDriver, UnprintableLineIsRefusedBeforeAnyCall)
+{
+    struct Case {
+        PrintLine line;
+        QString failure;
+    };
+    const QString cause = "La linea 3 (C-9) no se puede imprimir: %1. Corrijala y guarde de nuevo.";
+    for (const Case& c : {
+             Case{bematechLine("C-9", "DEVOLUCION", "-1", "-5"),
+                  cause.arg("la cantidad -1.000 es negativa (una devolucion se emite como nota de credito)")},
+             Case{bematechLine("C-9", "ARTICULO", "1", "5", "-10"), cause.arg("el descuento -10.00 % es negativo")},
+             Case{bematechLine("C-9", "ARTICULO", "2", "1.235"),
+                  cause.arg("el precio 1.235 tiene mas de 2 decimales, los que imprime la impresora fiscal")},
+             Case{bematechLine("C-9", "ARTICULO", "10000", "0.01"),
+                  cause.arg("la cantidad 10000.000 pasa de 9999.999, la mayor que imprime la impresora fiscal")},
+             Case{bematechLine("C-9", "ARTICULO", "1", "5", "0", 5),
+                  cause.arg("el impuesto 5 no existe en la impresora fiscal (use los impuestos 1 a 4)")},
+             Case{bematechLine("C-9", "ARTICULO", "1", "5", "100.01"),
+                  cause.arg("el descuento 100.01 % pasa de 100.00 %, el mayor que admite la impresora fiscal")},
+             Case{bematechLine("C-9", " ", "1", "5"), "Debe colocar descripcion de ITEM"},
+         }) {
+        SCOPED_TRACE(c.failure.toStdString());
+        PrintJob job = bematechInvoice();
+        job.lines << c.line;
+        RecordingPrintContext context;
+        EXPECT_EQ(ImprimeBematech(job, context), c.failure);
+        EXPECT_EQ(context.steps, QStringList{"hide"});
+        EXPECT_TRUE(calls("").isEmpty()) << calls("").join('|').toStdString();
+    }
 }
 
 TEST_F(BematechDriver, LinkFailureKeepsThePrintedDocument)

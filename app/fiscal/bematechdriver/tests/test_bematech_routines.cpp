@@ -4,6 +4,8 @@
 #include "Errors.h"
 #include "uComandosBematech.h"
 
+#include <QRegularExpression>
+
 TEST(TextoErrorBematech, KnownAndUnknownCodes)
 {
     EXPECT_EQ(TextoErrorBematech(1), "");
@@ -37,21 +39,27 @@ TEST_F(BematechRoutines, ItemArgumentsHaveFixedWidths)
     const QString forty = "TORNILLO GALVANIZADO DE CABEZA HEXAGONAL";
     ASSERT_EQ(forty.size(), 40);
     job.lines = {bematechLine("CODIGO-DE-16-CAR", forty, "2", "12.50"), bematechLine("", "GRATIS", "2", "0"),
-                 bematechLine("B-7", "ARANDELA", "1.5", "10", "10", 4)};
-    job.payments[0].TOTAL = *Money::parse("40.53");  // 25.00 + 13.50 + 15 % of 13.50
+                 bematechLine("B-7", "ARANDELA", "1.5", "10", "10", 4),
+                 bematechLine("C-3", "TUERCA", "1", "1", "12.5", 1)};
+    // 25.00 + 13.50 + 15 % of 13.50 + 0.88: the discount is the line's own, 1.00 less 0.88.
+    job.payments[0].TOTAL = *Money::parse("41.41");
     const TResultaBematech result = ImprimirBematech(*printer_, job);
     ASSERT_EQ(result.MensajeError, "");
     EXPECT_EQ(result.Numero, "00000001");
     EXPECT_EQ(calls("ExtenderDescripcionArticulo"),
               (QStringList{"ExtenderDescripcionArticulo(\"" + forty + "\") = 1",
-                           "ExtenderDescripcionArticulo(\"ARANDELA\") = 1"}));
+                           "ExtenderDescripcionArticulo(\"ARANDELA\") = 1",
+                           "ExtenderDescripcionArticulo(\"TUERCA\") = 1"}));
     EXPECT_EQ(calls("VendeArticulo"),
               (QStringList{"VendeArticulo(\"CODIGO-DE-16-\", \"TORNILLO GALVANIZADO DE CABEZ\", \"FF\", \"F\", "
                            "\"0002000\", 2, \"00001250\", \"$\", \"00000000\") = 1",
                            "VendeArticulo(\"B-7\", \"ARANDELA\", \"3\", \"F\", \"0001500\", 2, \"00001000\", \"$\", "
-                           "\"00000150\") = 1"}));
+                           "\"00000150\") = 1",
+                           "VendeArticulo(\"C-3\", \"TUERCA\", \"FF\", \"F\", \"0001000\", 2, \"00000100\", \"$\", "
+                           "\"00000012\") = 1"}));
     EXPECT_EQ(calls("IniciaCierreCupon"), QStringList{"IniciaCierreCupon(\"D\", \"%\", \"0\") = 1"});
-    EXPECT_EQ(calls("EfectuaFormaPago"), QStringList{"EfectuaFormaPago(\"EFECTIVO\", \"00000000004053\") = 1"});
+    EXPECT_EQ(calls("EfectuaFormaPago"), QStringList{"EfectuaFormaPago(\"EFECTIVO\", \"00000000004141\") = 1"});
+    EXPECT_TRUE(journal().contains(QRegularExpression("\\nTOTAL +41\\.41\\n"))) << journal().toStdString();
     EXPECT_EQ(calls("FinalizarCierreCupon"), QStringList{"FinalizarCierreCupon(\"\") = 1"});
     EXPECT_FALSE(journal().contains("GRATIS"));
 }

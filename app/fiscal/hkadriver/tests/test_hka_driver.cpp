@@ -48,9 +48,10 @@ struct HkaSale {
         h.setValue("PIEPAG1", "GRACIAS POR SU COMPRA");
         model.enterLinesGrid();
     }
-    void line(const char* codigo, const char* descripcion, const char* cantidad, const char* precio, int rate = 2)
+    void line(const char* codigo, const char* descripcion, const char* cantidad, const char* precio, int rate = 2,
+              const char* descuento = "0")
     {
-        model.appendLine({codigo, descripcion, cantidad, precio, rate});
+        model.appendLine({codigo, descripcion, cantidad, precio, rate, descuento});
     }
     void pay(int idFormaPago, const Money& valor) { model.appendPayment(idFormaPago, valor); }
     void payAll(int idFormaPago = 1) { pay(idFormaPago, model.tbMovimiento.money("TOTAL")); }
@@ -263,7 +264,52 @@ TEST(HkaPrinting, DispatchRefusesBeforeTouchingThePrinter)
              s.line("A", "X", "1", "5", 5);
              s.payAll();
          },
-         "ERROR: El impuesto 5 de la linea A no existe en la impresora fiscal (use los impuestos 1 a 4)."},
+         "ERROR: La linea 1 (A) no se puede imprimir: el impuesto 5 no existe en la impresora fiscal (use los "
+         "impuestos 1 a 4). Corrijala y guarde de nuevo."},
+        {"negative quantity on a later line",
+         [](HkaSale& s) {
+             s.header();
+             s.line("A", "X", "3", "5");
+             s.line("B", "X", "-1", "5");
+             s.payAll();
+         },
+         "ERROR: La linea 2 (B) no se puede imprimir: la cantidad -1.000 es negativa (una devolucion se emite como "
+         "nota de credito). Corrijala y guarde de nuevo."},
+        {"discount of 100 %",
+         [](HkaSale& s) {
+             s.header();
+             s.line("A", "X", "1", "5");
+             s.line("", "REGALO", "1", "5", 2, "100");
+             s.payAll();
+         },
+         "ERROR: La linea 2 (REGALO) no se puede imprimir: el descuento 100.00 % pasa de 99.99 %, el mayor que "
+         "admite la impresora fiscal. Corrijala y guarde de nuevo."},
+        {"negative discount on a later line",
+         [](HkaSale& s) {
+             s.header();
+             s.line("A", "X", "1", "5");
+             s.line("B", "X", "1", "5", 2, "-10");
+             s.payAll();
+         },
+         "ERROR: La linea 2 (B) no se puede imprimir: el descuento -10.00 % es negativo. Corrijala y guarde de nuevo."},
+        {"quantity wider than its field",
+         [](HkaSale& s) {
+             s.header();
+             s.line("A", "X", "100000", "0.01");
+             s.payAll();
+         },
+         "ERROR: La linea 1 (A) no se puede imprimir: la cantidad 100000.000 pasa de 99999.999, la mayor que "
+         "imprime la impresora fiscal. Corrijala y guarde de nuevo."},
+        {"price stored with three decimals while the printer takes two",
+         [](HkaSale& s) {
+             s.header();
+             s.line("A", "X", "2", "1.24");
+             s.env.dm().ExecuteSQL("UPDATE MOVIMIENTODETALLE SET PRECIO = 1.235");
+             s.model.recomputeTotals();
+             s.payAll();
+         },
+         "ERROR: La linea 1 (A) no se puede imprimir: el precio 1.235 tiene mas de 2 decimales, los que imprime la "
+         "impresora fiscal. Corrijala y guarde de nuevo."},
     };
     for (const Case& c : cases) {
         HkaSale sale;
@@ -354,6 +400,32 @@ TEST(HkaPrinting, PaperOutMidDocumentThenTheRetryTakesTheNextNumberOnce)
     EXPECT_EQ(sale.env.dm().FastQuery("SELECT COUNT(*) FROM MOVIMIENTO WHERE DOCUMENTO = 'VIRTUAL000001 00000001'")
                   .toInt(),
               1);
+}
+
+TEST(HkaPrinting, UserNoteIsPrintedAgainWhenTheDocumentDidNotPrint)
+{
+    HkaSale sale;
+    sale.header();
+    sale.line("A-100", "TORNILLO", "2", "12.50");
+    sale.payAll();
+    sale.model.lblUsuario = "PEDIDO 77";
+    auto& printer = dynamic_cast<fiscal::VirtualHkaPrinter&>(InterfazFiscal::instance().library());
+    fiscal::VirtualHkaFaults paperOut;
+    paperOut.failAtCommand = 7;  // S1, the header with the note, then the item is refused
+    paperOut.failError = 1;
+    printer.setFaults(paperOut);
+    sale.model.actImprimirExecute();
+    ASSERT_EQ(sale.env.notes.messages, QStringList{"ERROR: Impresion no completa."});
+    EXPECT_EQ(sale.sent().filter("j2USUA: PEDIDO 77").size(), 1);
+    EXPECT_EQ(sale.model.lblUsuario, "PEDIDO 77");
+
+    printer.setFaults({});
+    sale.env.notes.messages.clear();
+    sale.model.actImprimirExecute();
+    EXPECT_TRUE(sale.env.notes.messages.isEmpty()) << sale.env.notes.messages.join("|").toStdString();
+    EXPECT_EQ(sale.documento(), "VIRTUAL000001 00000001");
+    EXPECT_EQ(sale.sent().filter("j2USUA: PEDIDO 77").size(), 2);
+    EXPECT_EQ(sale.model.lblUsuario, "") << "the note belongs to the printed document";
 }
 
 TEST(HkaPrinting, CopiesAfterTheDocument)

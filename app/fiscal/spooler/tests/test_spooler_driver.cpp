@@ -75,7 +75,7 @@ TEST_F(SpoolerDriver, CreditNoteRequestBytes)
 {
     PrintJob job = sampleCreditNote(12);
     job.header.NOMBRECLIENTE = "JOSÉ PEÑA, S.A.";
-    job.lines = {saleLine("C-1", "DEVOLUCION DE MERCANCIA EN MAL ESTADO", "1", "9.995", 1)};
+    job.lines = {saleLine("C-1", "DEVOLUCION DE MERCANCIA EN MAL ESTADO", "1", "10.00", 1)};
     job.payments[0].IDAGRUPADORPAGO = 2;
     job.payments[0].OBSERVACION = {};
     job.total = *Money::parse("10.00");
@@ -177,6 +177,41 @@ TEST_F(SpoolerDriver, InvalidDocumentIsNeverHandedToTheSpooler)
     EXPECT_EQ(EnviaOskara2(job, context_), "Debe Ingresar Fecha de la Factura de Referencia");
     EXPECT_FALSE(journal().contains("CLIENTE DE PRUEBA"));
     EXPECT_EQ(clock_.totalWaitedMs, 1000 + 1000 + 1000 + 1000 + 500 + 500);
+}
+
+TEST_F(SpoolerDriver, UnprintableLineIsRefusedBeforeAnyExchange)
+{
+    struct Case {
+        PrintLine line;
+        QString failure;
+    };
+    const QString cause = "La linea 3 (C-9) no se puede imprimir: %1. Corrijala y guarde de nuevo.";
+    const std::vector<Case> cases{
+        {saleLine("C-9", "DEVOLUCION", "-1", "5"),
+         cause.arg("la cantidad -1.000 es negativa (una devolucion se emite como nota de credito)")},
+        {saleLine("C-9", "REBAJA", "1", "-5"), cause.arg("el precio -5.00 es negativo")},
+        {saleLine("C-9", "ARTICULO", "1", "5", 2, "-10"), cause.arg("el descuento -10.00 % es negativo")},
+        {saleLine("C-9", "ARTICULO", "1", "1.235"),
+         cause.arg("el precio 1.235 tiene mas de 2 decimales, los que imprime la impresora fiscal")},
+        {saleLine("C-9", "ARTICULO", "1", "5", 5),
+         cause.arg("el impuesto 5 no existe en la impresora fiscal (use los impuestos 1 a 4)")},
+        {saleLine("C-9", "ARTICULO", "1", "5", 2, "100.01"),
+         cause.arg("el descuento 100.01 % pasa de 100.00 %, el mayor que admite la impresora fiscal")},
+        {saleLine("C-9", " \"\", ", "1", "5"), "Debe colocar descripcion de ITEM"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failure.toStdString());
+        PrintJob job = sampleInvoice(5);
+        job.lines << c.line;
+        RecordingPrintContext context;
+        EXPECT_EQ(EnviaOskara2(job, context), c.failure);
+        EXPECT_EQ(context.steps, QStringList{"hide"});
+        EXPECT_EQ(journal(), "") << "the spooler never ran";
+    }
+    PrintJob job = sampleInvoice(5);
+    job.lines << saleLine("", "SOLO TEXTO", "0", "5") << saleLine("C-9", "", "0", "0")
+              << saleLine("C-9", "REGALO", "1", "5", 2, "100");
+    ASSERT_EQ(EnviaOskara2(job, context_), "") << "lines without an amount and a whole discount print";
 }
 
 TEST_F(SpoolerDriver, WindowKeepsRunningWhileTheSpoolerHangs)
