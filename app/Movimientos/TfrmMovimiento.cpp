@@ -161,7 +161,13 @@ QGroupBox* TfrmMovimiento::buildHeader()
 
     auto* seller = new QComboBox;
     seller->setObjectName("IDVENDEDOR");
-    header_->bindChoice(seller, "IDVENDEDOR", listOf(db, "SELECT IDVENDEDOR, NOMBRE FROM VENDEDOR ORDER BY NOMBRE"));
+    const QString sellers = "SELECT IDVENDEDOR, NOMBRE FROM VENDEDOR ORDER BY NOMBRE";
+    header_->bindChoice(seller, "IDVENDEDOR", listOf(db, sellers));
+    // An importer adds the sellers it does not find: the list follows.
+    connect(&model_.tbMovimiento, &Dataset::fieldChanged, seller, [this, seller, sellers](const QString& field) {
+        if (field == "IDVENDEDOR" && seller->findData(model_.tbMovimiento.value(field)) < 0)
+            header_->setChoices(seller, listOf(model_.dm().DbPrincipal, sellers));
+    });
     seller->installEventFilter(this);
     form->addRow("Vendedor", seller);
     vendedorLabel_ = qobject_cast<QLabel*>(form->labelForField(seller));

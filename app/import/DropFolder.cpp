@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace {
 const char* const kMarker = "NoBorrar.txt";
@@ -29,22 +30,30 @@ QString dropFolder() { return settings().text("import/dropFolder", settings().da
 
 DropFolderWatch::Look DropFolderWatch::look()
 {
-    QDir folder(folder_, "*." + suffix_, QDir::NoSort, QDir::Files | QDir::Hidden);
-    QFileInfoList ordered = folder.entryInfoList();
-    std::sort(ordered.begin(), ordered.end(), [](const QFileInfo& a, const QFileInfo& b) {
-        return a.lastModified() != b.lastModified() ? a.lastModified() < b.lastModified()
-                                                     : a.fileName() < b.fileName();
+    struct Entry {
+        QString path;
+        QString name;
+        Seen seen;
+    };
+    const QDir folder(folder_, "*." + suffix_, QDir::NoSort, QDir::Files | QDir::Hidden);
+    QVector<Entry> entries;
+    for (const QString& name : folder.entryList()) {
+        const QString path = folder.filePath(name);
+        struct stat st {};
+        if (name.compare(kMarker, Qt::CaseInsensitive) == 0 || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+            continue;
+        entries.append({path, name, {st.st_size, st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec}});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.seen.modifiedNs != b.seen.modifiedNs ? a.seen.modifiedNs < b.seen.modifiedNs : a.name < b.name;
     });
     Look result;
     QHash<QString, Seen> now;
-    for (const QFileInfo& file : ordered) {
-        if (file.fileName().compare(kMarker, Qt::CaseInsensitive) == 0)
-            continue;
-        const Seen seen{file.size(), file.lastModified()};
-        now.insert(file.filePath(), seen);
+    for (const Entry& e : entries) {
+        now.insert(e.path, e.seen);
         result.anyFile = true;
-        if (result.readyPath.isEmpty() && seen_.value(file.filePath(), Seen{-1, {}}) == seen)
-            result.readyPath = file.filePath();
+        if (result.readyPath.isEmpty() && seen_.value(e.path) == e.seen)
+            result.readyPath = e.path;
     }
     seen_ = now;
     return result;

@@ -1,7 +1,6 @@
 #pragma once
 // The folder the back office drops its documents into, and what happens to a file there:
 // it is taken once it has stopped changing, and it leaves the folder once printed.
-#include <QDateTime>
 #include <QHash>
 #include <QString>
 
@@ -23,8 +22,8 @@ public:
 
 private:
     struct Seen {
-        qint64 size;
-        QDateTime modified;
+        qint64 size = -1;
+        qint64 modifiedNs = 0;  // since the epoch, no time zone involved
         bool operator==(const Seen&) const = default;
     };
     QString folder_;

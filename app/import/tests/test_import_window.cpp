@@ -9,6 +9,7 @@
 #include "TfrmMovimiento.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
@@ -48,7 +49,7 @@ TEST(ImportWindow, ADroppedFileIsPrintedWhileTheWindowIsOpen)
     const QString folder = w.env.dataFolder() + "/FacturaFiscal";
     QFile file(folder + "/F0001.txt");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("1|8-123-456|JUAN PEREZ|CALLE 50|||ENTREGA|A-1|TORNILLO|2|12.50|0|7|0|0|0|0\n");
+    file.write("1|8-123-456|JUAN PEREZ|CALLE 50|ANA||ENTREGA|A-1|TORNILLO|2|12.50|0|7|0|0|0|0\n");
     file.close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !file.exists(); }, 20000));
     MovimientoModel& m = w.window->model();
@@ -58,6 +59,10 @@ TEST(ImportWindow, ADroppedFileIsPrintedWhileTheWindowIsOpen)
     for (QLabel* label : w.window->findChildren<QLabel*>())
         totalShown = totalShown || label->text() == "26.75";
     EXPECT_TRUE(totalShown);
+    bool newSellerShown = false;
+    for (QComboBox* box : w.window->findChildren<QComboBox*>())
+        newSellerShown = newSellerShown || box->currentText() == "ANA";
+    EXPECT_TRUE(newSellerShown) << "a seller the import added is in the window's list";
     EXPECT_TRUE(w.env.notes.messages.isEmpty()) << w.env.notes.messages.join("|").toStdString();
 
     // Closing the window ends its timer with it.
