@@ -415,6 +415,13 @@ TEST(Movimiento, EnterTypesOnlyWhatALineOrPaymentStillNeeds)
     using G = MovimientoModel::Grid;
     MovimientoModel& m = c.model;
     EXPECT_TRUE(m.currentRowBlank(G::Lines));
+    try {
+        m.tbMovimientoDetalle.setValue("CANTIDAD", "dos");
+        ADD_FAILURE();
+    } catch (const FieldError& e) {
+        EXPECT_EQ(e.message(), "'dos' no es un numero valido para el campo Cantidad.");  // its caption
+        EXPECT_EQ(e.field(), "CANTIDAD");
+    }
     m.tbMovimientoDetalle.setValue("CODIGO", "P1");
     EXPECT_FALSE(m.currentRowBlank(G::Lines));
     EXPECT_EQ(m.nextEnterField(G::Lines, "CODIGO"), "CANTIDAD");  // the product gave the rest

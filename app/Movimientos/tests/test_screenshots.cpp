@@ -27,6 +27,7 @@ TEST(Screenshots, MainMasterAndTransactionWindowsInTwoStyles)
     QDir().mkpath(folder);
     for (const QString& style : {QString(kDefaultStyle), QString("Black")}) {
         Till till;
+        till.env.dm().tbProducto->refresh();  // the products the till put in
         SetColorScheme(style);
         {
             TfgenMenu menu(till.env.dm());
