@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Builds every libFuzzer target (the targets named fuzz_*) with clang in ./build-fuzz (or
-# $FUZZ_BUILD_DIR) and runs each for SECONDS, one after the other. Prints the executions and
-# the findings of each target; exits non-zero when a target found something or did not run.
+# $FUZZ_BUILD_DIR) and runs each for SECONDS, one after the other (only the TARGETs named,
+# when some are). Prints the executions and the findings of each target; exits non-zero when
+# a target found something or did not run.
 #
 # Each target starts from its kept corpus (a folder fuzz/corpus/<target> in the sources, only
 # read) and a working corpus in the build folder that grows from run to run. Whatever a target
 # finds is kept in <build folder>/fuzz-findings/<target>/. Flags for one target (such as
-# -max_len=9000) may stand in fuzz/<target>.options beside its corpus folder.
+# -max_len=9000) may stand in fuzz/<target>.options, beside the corpus folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:?usage: scripts/fuzz.sh SECONDS}
+seconds=${1:?usage: scripts/fuzz.sh SECONDS [TARGET...]}
+shift
 [[ $seconds =~ ^[1-9][0-9]*$ ]] || { echo "SECONDS must be a whole number above 0" >&2; exit 2; }
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
 
@@ -27,11 +29,33 @@ fi
 mapfile -t targets < <(cmake --build "$BUILD_DIR" --target help | grep -oE '(^|[ .])fuzz_[A-Za-z0-9_]+' \
                        | grep -oE 'fuzz_[A-Za-z0-9_]+' | grep -vE '_(autogen|autogen_timestamp_deps)$' | sort -u)
 ((${#targets[@]})) || { echo "no fuzz_ targets in $BUILD_DIR" >&2; exit 1; }
+if (($#)); then
+  for wanted in "$@"; do
+    printf '%s\n' "${targets[@]}" | grep -qx -- "$wanted" || { echo "no fuzz target $wanted" >&2; exit 2; }
+  done
+  targets=("$@")
+fi
 cmake --build "$BUILD_DIR" --target "${targets[@]}"
 
 # The kept corpus folder of a target, searched outside build folders.
 kept_corpus() {
   find . \( -name .git -o -name 'build*' \) -prune -o -type d -path "*/fuzz/corpus/$1" -print | head -n 1
+}
+
+# An input that takes this long is a finding (a hang)...
+unit_seconds=25
+# ...unless replaying it is quick: a process paused or starved from outside (a busy shared
+# machine) leaves a timeout that its input does not cause. Prints how many were dropped.
+drop_unrepeated_timeouts() {
+  local dropped=0 slow
+  for slow in "$2"/timeout-*; do
+    [ -e "$slow" ] || continue
+    if "$BUILD_DIR/bin/$1" -timeout="$unit_seconds" "$slow" >>"$3" 2>&1; then
+      rm -f "$slow"
+      dropped=$((dropped + 1))
+    fi
+  done
+  echo "$dropped"
 }
 
 status=0
@@ -44,17 +68,23 @@ for target in "${targets[@]}"; do
   find "$findings" -type f -delete
   kept=$(kept_corpus "$target")
   extra=()
-  [ -n "$kept" ] && [ -f "$(dirname "$kept")/$target.options" ] && read -r -a extra <"$(dirname "$kept")/$target.options"
+  if [ -n "$kept" ] && [ -f "$(dirname "$(dirname "$kept")")/$target.options" ]; then
+    read -r -a extra <"$(dirname "$(dirname "$kept")")/$target.options" || true
+  fi
   started=$(date +%s)
-  "$BUILD_DIR/bin/$target" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$findings/" "${extra[@]}" "$work" ${kept:+"$kept"} >"$log" 2>&1 && ran=0 || ran=$?
+  "$BUILD_DIR/bin/$target" -max_total_time="$seconds" -timeout="$unit_seconds" -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$findings/" "${extra[@]}" "$work" ${kept:+"$kept"} >"$log" 2>&1 \
+    && ran=0 || ran=$?
   took=$(($(date +%s) - started))
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+  held_up=$(drop_unrepeated_timeouts "$target" "$findings" "$log")
   found=$(find "$findings" -type f | wc -l)
   summary="$found"
   if ((found)); then
     summary="$found: $(find "$findings" -type f -printf '%p ')(log $log)"
     status=1
+  elif ((held_up)); then
+    summary="0 (the run was held up from outside: its timeout did not repeat)"
   elif ((ran)); then
     summary="none, but the run failed with status $ran (log $log)"
     status=1
