@@ -12,7 +12,6 @@ void FooterRow::rebuild()
     QVector<QWidget*> widgets;
     for (int c = 0; c < columnCount(); ++c) {
         auto* cell = new QLabel(this);
-        cell->setFrameShape(QFrame::StyledPanel);
         cell->setContentsMargins(4, 1, 4, 1);
         QFont bold = cell->font();
         bold.setBold(true);
@@ -28,6 +27,7 @@ void FooterRow::setText(int column, const QString& text, Qt::Alignment alignment
     if (QLabel* cell = cells_.value(column)) {
         cell->setText(text);
         cell->setAlignment(alignment);
+        cell->setFrameShape(text.isEmpty() ? QFrame::NoFrame : QFrame::StyledPanel);  // only summaries are boxed
     }
 }
 

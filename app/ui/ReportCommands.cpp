@@ -23,6 +23,8 @@
 #include <QSysInfo>
 #include <QTimer>
 #include <QUrl>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 constexpr int kPagesWithoutAsking = 300;
@@ -36,12 +38,12 @@ QString serverOf(const QString& database)
     return database.left(colon).section('/', 0, 0);
 }
 
+// The login name of the computer's user.
 QString userName()
 {
-    for (const char* variable : {"USER", "LOGNAME", "USERNAME"})
-        if (const QString name = qEnvironmentVariable(variable); !name.isEmpty())
-            return name;
-    return {};
+    if (const passwd* account = getpwuid(getuid()))
+        return QString::fromLocal8Bit(account->pw_name);
+    return qEnvironmentVariable("USER");
 }
 
 QList<DataGrid*> dataGrids(QWidget* child)
@@ -215,7 +217,7 @@ void ReportCommands::genImprimir()
         return;
     }
     QPrinter probe(QPrinter::HighResolution);
-    probe.setPageLayout(reportPageLayout());
+    probe.setPageLayout(reportPageLayout(source.get()));
     const int pages = reportPageCount(probe, *source);
     if (pages > kPagesWithoutAsking &&
         !notifier().confirm(QString("El reporte tiene %1 paginas y la vista previa puede tardar. ¿Mostrarla?").arg(pages)))

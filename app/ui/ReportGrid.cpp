@@ -8,15 +8,53 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+namespace {
+// Group headings run across the row from the left edge, whichever columns are shown,
+// moved or scrolled; data rows are drawn as usual.
+class GroupedTreeView : public QTreeView {
+public:
+    using QTreeView::QTreeView;
+
+protected:
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const auto* grouped = static_cast<const GroupedReportModel*>(model());
+        if (!grouped->isGroup(index)) {
+            QTreeView::drawRow(painter, option, index);
+            return;
+        }
+        int level = 0;
+        for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+            ++level;
+        const int indent = indentation() * (level + 1);
+        const QRect row(0, option.rect.top(), viewport()->width(), option.rect.height());
+        const bool current = currentIndex().isValid() && currentIndex().row() == index.row() &&
+                             currentIndex().parent() == index.parent();
+        painter->fillRect(row, current ? palette().color(QPalette::Highlight) : palette().color(QPalette::Midlight));
+        drawBranches(painter, QRect(0, row.top(), indent, row.height()), index);
+        painter->save();
+        QFont bold = font();
+        bold.setBold(true);
+        painter->setFont(bold);
+        painter->setPen(palette().color(current ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(row.adjusted(indent + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                          index.data().toString());
+        painter->restore();
+    }
+};
+}
 
 ReportGrid::ReportGrid(const ReportColumns& columns, const QString& programFolder, const QString& formName,
                        const QString& gridName, const QVector<int>& groups, QWidget* parent)
     : QWidget(parent), model_(new GroupedReportModel(columns, this))
 {
     setObjectName(gridName);
-    view_ = new QTreeView(this);
+    view_ = new GroupedTreeView(this);
+    view_->setIndentation(14);
     view_->setModel(model_);
     view_->setUniformRowHeights(true);
     view_->setAlternatingRowColors(true);
@@ -74,22 +112,10 @@ void ReportGrid::setGroupColumns(const QVector<int>& columns)
 
 void ReportGrid::afterReset()
 {
-    spanHeadings({});
     expandAllGroups();
     updateFooter();
     empty_->setVisible(model_->dataRowCount() == 0);
     empty_->resize(view_->viewport()->size());
-}
-
-void ReportGrid::spanHeadings(const QModelIndex& parent)
-{
-    for (int r = 0; r < model_->rowCount(parent); ++r) {
-        const QModelIndex heading = model_->index(r, 0, parent);
-        if (!model_->isGroup(heading))
-            return;
-        view_->setFirstColumnSpanned(r, parent, true);
-        spanHeadings(heading);
-    }
 }
 
 void ReportGrid::expandAllGroups() { view_->expandAll(); }

@@ -49,7 +49,6 @@ protected:
 
 private:
     void afterReset();
-    void spanHeadings(const QModelIndex& parent);
     void updateFooter();
     void followFirstShownColumn();
     void applyLayout(const LayoutLine& layout);

@@ -6,9 +6,11 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QToolBar>
 
 void ReportPreview::savePdf(const QString& path) const
@@ -17,7 +19,7 @@ void ReportPreview::savePdf(const QString& path) const
         QPdfWriter writer(path);
         writer.setTitle(header_.title);
         writer.setCreator("TarnelKAV");
-        writer.setPageLayout(reportPageLayout());
+        writer.setPageLayout(reportPageLayout(&grid_));
         printReport(writer, grid_, header_);
     }
     if (QFileInfo(path).size() == 0)
@@ -27,7 +29,7 @@ void ReportPreview::savePdf(const QString& path) const
 void ReportPreview::exec(QWidget* parent, const QString& pdfName) const
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(reportPageLayout());
+    printer.setPageLayout(reportPageLayout(&grid_));
     printer.setDocName(header_.title);
     QPrintPreviewDialog dialog(&printer, parent, Qt::Window);
     dialog.setWindowTitle(header_.title);
@@ -50,6 +52,9 @@ void ReportPreview::exec(QWidget* parent, const QString& pdfName) const
             }
         });
     }
+    // Without a window manager (a kiosk till) "maximized" means nothing: take the screen.
+    if (QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        dialog.setGeometry(screen->availableGeometry());
     dialog.setWindowState(Qt::WindowMaximized);
     dialog.exec();
 }

@@ -42,7 +42,7 @@ TfconsVentasPorFactura::TfconsVentasPorFactura(TdmGeneral& dm, QWidget* parent)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(buildRangeBar());
     layout->addWidget(tabs_, 1);
-    resize(960, 540);
+    resize(1180, 620);
 }
 
 QWidget* TfconsVentasPorFactura::buildRangeBar()

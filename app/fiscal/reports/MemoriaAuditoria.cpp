@@ -3,18 +3,6 @@
 #include "Errors.h"
 #include "FiscalReportRequests.h"
 
-MemoriaAuditoria::MemoriaAuditoria(int idImpresora, const QDate& today)
-    : fechaInicial(today.addDays(-1)), fechaFinal(today), sender_(idImpresora)
-{
-}
-
-QString MemoriaAuditoria::abrir()
-{
-    const QString problem = sender_.verificarImpresora();
-    ready_ = problem.isEmpty();
-    return problem;
-}
-
 QString MemoriaAuditoria::imprimirPorFechas()
 {
     if (!porFechasDisponible())

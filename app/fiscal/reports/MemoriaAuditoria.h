@@ -1,26 +1,18 @@
 #pragma once
-// "Reportes de Memoria de Auditoria" without its window: the fields, the opening check
-// and the four buttons. Each button returns empty or the text to show.
-#include "FiscalReportSender.h"
+// "Reportes de Memoria de Auditoria" without its window: the document kind, the
+// identification and the four buttons. Each button returns empty or the text to show.
+#include "MemoryReport.h"
 
-#include <QDate>
-
-class MemoriaAuditoria {
+class MemoriaAuditoria : public MemoryReport {
 public:
-    // The dates start at yesterday and today.
-    MemoriaAuditoria(int idImpresora, const QDate& today);
+    using MemoryReport::MemoryReport;
 
-    QString abrir();
-    bool botonesHabilitados() const { return ready_; }
     // A spooler reprint takes one number: "Rango Final" is for HKA printers.
     bool rangoFinalHabilitado() const { return sender_.model() < 5; }
     // Only HKA printers have a request by dates.
     bool porFechasDisponible() const { return sender_.model() < 5; }
-    bool entiendeLaImpresora() const { return sender_.family() == PrinterFamily::Hka; }
 
     int tipo = 0;  // index into auditKinds()
-    QDate fechaInicial, fechaFinal;
-    QString rangoInicial = "0", rangoFinal = "0";
     QString ruc;
 
     QString imprimirPorFechas();
@@ -29,8 +21,4 @@ public:
     QString imprimirPorNumeros();
     QString imprimirPorRuc();
     QString estadoDeMemoria();
-
-private:
-    FiscalReportSender sender_;
-    bool ready_ = false;
 };

@@ -4,7 +4,6 @@
 #include "FiscalReportWidgets.h"
 
 #include <QButtonGroup>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,32 +14,32 @@
 #include <QVBoxLayout>
 
 TfrmIFMemoriaAuditoria::TfrmIFMemoriaAuditoria(int idImpresora, const QDate& today, QWidget* parent)
-    : QWidget(parent), logic_(idImpresora, today)
+    : QWidget(parent), logic_(idImpresora, today), fields_(this, logic_)
 {
     setWindowTitle("Reportes de Memoria de Auditoria");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(buildKinds());
     auto* ranges = new QHBoxLayout;
-    ranges->addWidget(buildDates());
-    ranges->addWidget(buildNumbers());
+    ranges->addWidget(fields_.dates);
+    ranges->addWidget(fields_.numbers);
     layout->addLayout(ranges);
     layout->addWidget(buildRuc());
-    QPushButton* state = printButton("Estado de memoria", "btnEstadoMemoria", this);
-    connect(state, &QPushButton::clicked, this, [this] { run(&MemoriaAuditoria::estadoDeMemoria); });
-    buttons_ << state;
+    QPushButton* state = fields_.addButton("Estado de memoria", "btnEstadoMemoria", this);
     layout->addWidget(state);
     if (!logic_.entiendeLaImpresora())
         layout->addWidget(hkaOnlyNote(this));
     layout->addStretch();
-    for (QPushButton* b : buttons_)
-        b->setEnabled(false);
+    // A spooler reprint takes one number, and those printers have no request by dates.
+    fields_.finalLabel->setEnabled(logic_.rangoFinalHabilitado());
+    fields_.edtMontoFin->setEnabled(logic_.rangoFinalHabilitado());
+    if (!logic_.porFechasDisponible())
+        fields_.byDates->setToolTip("Las impresoras por spooler y Bematech no tienen este reporte.");
+    connect(fields_.byDates, &QPushButton::clicked, this, [this] { run(&MemoriaAuditoria::imprimirPorFechas); });
+    connect(fields_.byNumbers, &QPushButton::clicked, this, [this] { run(&MemoriaAuditoria::imprimirPorNumeros); });
+    connect(state, &QPushButton::clicked, this, [this] { run(&MemoriaAuditoria::estadoDeMemoria); });
     resize(640, 560);
-    checkWhenShown(this, [this] {
-        const QString problem = logic_.abrir();
-        for (QPushButton* b : buttons_)
-            b->setEnabled(logic_.botonesHabilitados() && (b != byDates_ || logic_.porFechasDisponible()));
-        showResult(problem);
-    });
+    fields_.checkWhenShown(this, logic_,
+                           [this](QPushButton* b) { return b != fields_.byDates || logic_.porFechasDisponible(); });
 }
 
 QWidget* TfrmIFMemoriaAuditoria::buildKinds()
@@ -60,42 +59,6 @@ QWidget* TfrmIFMemoriaAuditoria::buildKinds()
     return box;
 }
 
-QWidget* TfrmIFMemoriaAuditoria::buildDates()
-{
-    auto* box = new QGroupBox("Por Fechas", this);
-    auto* form = new QFormLayout(box);
-    dtpIni_ = dateEdit("dtpIni", logic_.fechaInicial, box);
-    dtpFin_ = dateEdit("dtpFin", logic_.fechaFinal, box);
-    form->addRow("Fecha Inicial", dtpIni_);
-    form->addRow("Fecha Final", dtpFin_);
-    byDates_ = printButton("Imprimir", "btnImprimirFechas", box);
-    if (!logic_.porFechasDisponible())
-        byDates_->setToolTip("Las impresoras por spooler y Bematech no tienen este reporte.");
-    connect(byDates_, &QPushButton::clicked, this, [this] { run(&MemoriaAuditoria::imprimirPorFechas); });
-    buttons_ << byDates_;
-    form->addRow(byDates_);
-    return box;
-}
-
-QWidget* TfrmIFMemoriaAuditoria::buildNumbers()
-{
-    auto* box = new QGroupBox("Por Numeros", this);
-    auto* form = new QFormLayout(box);
-    edtMontoIni_ = rangeEdit("edtMontoIni", box);
-    edtMontoFin_ = rangeEdit("edtMontoFin", box);
-    form->addRow("Rango Inicial", edtMontoIni_);
-    auto* finalLabel = new QLabel("Rango Final", box);
-    form->addRow(finalLabel, edtMontoFin_);
-    // A spooler reprint takes one number.
-    finalLabel->setEnabled(logic_.rangoFinalHabilitado());
-    edtMontoFin_->setEnabled(logic_.rangoFinalHabilitado());
-    QPushButton* print = printButton("Imprimir", "btnImprimirNumeros", box);
-    connect(print, &QPushButton::clicked, this, [this] { run(&MemoriaAuditoria::imprimirPorNumeros); });
-    buttons_ << print;
-    form->addRow(print);
-    return box;
-}
-
 QWidget* TfrmIFMemoriaAuditoria::buildRuc()
 {
     auto* box = new QGroupBox("Por Cliente", this);
@@ -103,23 +66,16 @@ QWidget* TfrmIFMemoriaAuditoria::buildRuc()
     edtRUC_ = new QLineEdit(box);
     edtRUC_->setObjectName("edtRUC");
     form->addRow("Cedula", edtRUC_);
-    QPushButton* print = printButton("Imprimir Docto por RUC/CIF", "btnImprimirRuc", box);
+    QPushButton* print = fields_.addButton("Imprimir Docto por RUC/CIF", "btnImprimirRuc", box);
     connect(print, &QPushButton::clicked, this, [this] { run(&MemoriaAuditoria::imprimirPorRuc); });
-    buttons_ << print;
     form->addRow(print);
     return box;
 }
 
 void TfrmIFMemoriaAuditoria::run(QString (MemoriaAuditoria::*request)())
 {
-    for (QLineEdit* range : {edtMontoIni_, edtMontoFin_})
-        if (range->text().isEmpty())
-            range->setText("0");
+    fields_.read(logic_);
     logic_.tipo = tipo_->checkedId();
-    logic_.fechaInicial = dtpIni_->date();
-    logic_.fechaFinal = dtpFin_->date();
-    logic_.rangoInicial = edtMontoIni_->text();
-    logic_.rangoFinal = edtMontoFin_->text();
     logic_.ruc = edtRUC_->text();
     showResult((logic_.*request)());
 }

@@ -3,13 +3,12 @@
 // dates or numbers, by customer identification, and the memory's state. On spooler
 // printers the number button reprints one document.
 #include "MemoriaAuditoria.h"
+#include "MemoryReportFields.h"
 
 #include <QWidget>
 
 class QButtonGroup;
-class QDateEdit;
 class QLineEdit;
-class QPushButton;
 
 class TfrmIFMemoriaAuditoria : public QWidget {
     Q_OBJECT
@@ -18,18 +17,11 @@ public:
 
 private:
     QWidget* buildKinds();
-    QWidget* buildDates();
-    QWidget* buildNumbers();
     QWidget* buildRuc();
     void run(QString (MemoriaAuditoria::*request)());
 
     MemoriaAuditoria logic_;
+    MemoryReportFields fields_;
     QButtonGroup* tipo_ = nullptr;
-    QDateEdit* dtpIni_ = nullptr;
-    QDateEdit* dtpFin_ = nullptr;
-    QLineEdit* edtMontoIni_ = nullptr;
-    QLineEdit* edtMontoFin_ = nullptr;
     QLineEdit* edtRUC_ = nullptr;
-    QList<QPushButton*> buttons_;
-    QPushButton* byDates_ = nullptr;
 };

@@ -3,17 +3,14 @@
 #include "FiscalReportWidgets.h"
 
 #include <QButtonGroup>
-#include <QDateEdit>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 TfrmIFMemoriaFiscal::TfrmIFMemoriaFiscal(int idImpresora, const QDate& today, QWidget* parent)
-    : QWidget(parent), logic_(idImpresora, today)
+    : QWidget(parent), logic_(idImpresora, today), fields_(this, logic_)
 {
     setWindowTitle("Reportes de Memoria Fiscal");
     auto* layout = new QVBoxLayout(this);
@@ -24,24 +21,18 @@ TfrmIFMemoriaFiscal::TfrmIFMemoriaFiscal(int idImpresora, const QDate& today, QW
     (new QVBoxLayout(mode))->addWidget(printer);
     layout->addWidget(mode);
     layout->addWidget(buildTypes());
-    layout->addWidget(buildDates());
-    layout->addWidget(buildNumbers());
-    QPushButton* last = printButton("Imprimir Ultimo Documento", "btnUltimoDocumento", this);
-    connect(last, &QPushButton::clicked, this, [this] { run(&MemoriaFiscal::imprimirUltimoDocumento); });
-    buttons_ << last;
+    layout->addWidget(fields_.dates);
+    layout->addWidget(fields_.numbers);
+    QPushButton* last = fields_.addButton("Imprimir Ultimo Documento", "btnUltimoDocumento", this);
     layout->addWidget(last);
     if (!logic_.entiendeLaImpresora())
         layout->addWidget(hkaOnlyNote(this));
     layout->addStretch();
-    for (QPushButton* b : buttons_)
-        b->setEnabled(false);
+    connect(fields_.byDates, &QPushButton::clicked, this, [this] { run(&MemoriaFiscal::imprimirPorFechas); });
+    connect(fields_.byNumbers, &QPushButton::clicked, this, [this] { run(&MemoriaFiscal::imprimirPorNumeros); });
+    connect(last, &QPushButton::clicked, this, [this] { run(&MemoriaFiscal::imprimirUltimoDocumento); });
     resize(380, 470);
-    checkWhenShown(this, [this] {
-        const QString problem = logic_.abrir();
-        for (QPushButton* b : buttons_)
-            b->setEnabled(logic_.botonesHabilitados());
-        showResult(problem);
-    });
+    fields_.checkWhenShown(this, logic_);
 }
 
 QWidget* TfrmIFMemoriaFiscal::buildTypes()
@@ -60,45 +51,9 @@ QWidget* TfrmIFMemoriaFiscal::buildTypes()
     return box;
 }
 
-QWidget* TfrmIFMemoriaFiscal::buildDates()
-{
-    auto* box = new QGroupBox("Por Fechas", this);
-    auto* form = new QFormLayout(box);
-    dtpIni_ = dateEdit("dtpIni", logic_.fechaInicial, box);
-    dtpFin_ = dateEdit("dtpFin", logic_.fechaFinal, box);
-    form->addRow("Fecha Inicial", dtpIni_);
-    form->addRow("Fecha Final", dtpFin_);
-    QPushButton* print = printButton("Imprimir", "btnImprimirFechas", box);
-    connect(print, &QPushButton::clicked, this, [this] { run(&MemoriaFiscal::imprimirPorFechas); });
-    buttons_ << print;
-    form->addRow(print);
-    return box;
-}
-
-QWidget* TfrmIFMemoriaFiscal::buildNumbers()
-{
-    auto* box = new QGroupBox("Por Numeros", this);
-    auto* form = new QFormLayout(box);
-    edtMontoIni_ = rangeEdit("edtMontoIni", box);
-    edtMontoFin_ = rangeEdit("edtMontoFin", box);
-    form->addRow("Rango Inicial", edtMontoIni_);
-    form->addRow("Rango Final", edtMontoFin_);
-    QPushButton* print = printButton("Imprimir", "btnImprimirNumeros", box);
-    connect(print, &QPushButton::clicked, this, [this] { run(&MemoriaFiscal::imprimirPorNumeros); });
-    buttons_ << print;
-    form->addRow(print);
-    return box;
-}
-
 void TfrmIFMemoriaFiscal::run(QString (MemoriaFiscal::*request)())
 {
-    for (QLineEdit* range : {edtMontoIni_, edtMontoFin_})
-        if (range->text().isEmpty())
-            range->setText("0");
+    fields_.read(logic_);
     logic_.tipo = static_cast<TipoReporte>(tipo_->checkedId());
-    logic_.fechaInicial = dtpIni_->date();
-    logic_.fechaFinal = dtpFin_->date();
-    logic_.rangoInicial = edtMontoIni_->text();
-    logic_.rangoFinal = edtMontoFin_->text();
     showResult((logic_.*request)());
 }

@@ -2,13 +2,11 @@
 // "Reportes de Memoria Fiscal": the printer's fiscal memory by dates, by numbers, or its
 // last document.
 #include "MemoriaFiscal.h"
+#include "MemoryReportFields.h"
 
 #include <QWidget>
 
 class QButtonGroup;
-class QDateEdit;
-class QLineEdit;
-class QPushButton;
 
 class TfrmIFMemoriaFiscal : public QWidget {
     Q_OBJECT
@@ -17,16 +15,10 @@ public:
 
 private:
     QWidget* buildTypes();
-    QWidget* buildDates();
-    QWidget* buildNumbers();
     // Copies the fields into the logic and shows what the request returned.
     void run(QString (MemoriaFiscal::*request)());
 
     MemoriaFiscal logic_;
+    MemoryReportFields fields_;
     QButtonGroup* tipo_ = nullptr;
-    QDateEdit* dtpIni_ = nullptr;
-    QDateEdit* dtpFin_ = nullptr;
-    QLineEdit* edtMontoIni_ = nullptr;
-    QLineEdit* edtMontoFin_ = nullptr;
-    QList<QPushButton*> buttons_;
 };

@@ -23,7 +23,7 @@ struct ReportColumn {
     }
     static ReportColumn date(const QString& field, const QString& caption)
     {
-        return {field, caption, ReportColumnType::Date, 0, "dd/MM/yyyy", false, false, 80};
+        return {field, caption, ReportColumnType::Date, 0, "dd/MM/yyyy", false, false, 110};
     }
     static ReportColumn number(const QString& field, const QString& caption, int scale, const QString& format,
                                bool footerSum)

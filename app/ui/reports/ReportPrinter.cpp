@@ -175,10 +175,18 @@ void PageGeometry::paintPage(QPainter& p, const GridExportSource& grid, const Pr
 }
 }
 
-QPageLayout reportPageLayout()
+QPageLayout reportPageLayout(const GridExportSource* grid)
 {
-    return QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(12.7, 22, 12.7, 12.7),
+    QPageLayout layout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(12.7, 22, 12.7, 12.7),
                        QPageLayout::Millimeter);
+    if (!grid)
+        return layout;
+    int screenWidth = 0;
+    for (const ExportColumn& c : grid->columns())
+        screenWidth += std::max(40, c.width > 0 ? c.width : 90);
+    if (screenWidth > layout.paintRectPixels(96).width())
+        layout.setOrientation(QPageLayout::Landscape);
+    return layout;
 }
 
 int reportPageCount(QPagedPaintDevice& device, const GridExportSource& grid)

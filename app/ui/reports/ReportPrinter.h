@@ -19,8 +19,9 @@ struct PrintHeader {
     QDateTime when;
 };
 
-// Letter paper, 12.7 mm margins, 22 mm at the top.
-QPageLayout reportPageLayout();
+// Letter paper, 12.7 mm margins, 22 mm at the top; landscape when the grid's columns are
+// wider on screen than a portrait page.
+QPageLayout reportPageLayout(const GridExportSource* grid = nullptr);
 
 // Paints every page on `device` and returns the number of pages.
 int printReport(QPagedPaintDevice& device, const GridExportSource& grid, const PrintHeader& header);

@@ -22,7 +22,7 @@ qint64 toUnits(const QVariant& value, int scale)
 ReportColumns leadingColumns()
 {
     return {ReportColumn::text("TRANSACCION", "Transaccion").hide(), ReportColumn::date("FECHA", "Fecha"),
-            ReportColumn::text("DOCUMENTO", "Documento", 130), ReportColumn::text("ENLACE", "Enlace", 90)};
+            ReportColumn::text("DOCUMENTO", "Documento", 175), ReportColumn::text("ENLACE", "Enlace", 90)};
 }
 
 ReportColumns paymentColumns(const QStringList& amounts)

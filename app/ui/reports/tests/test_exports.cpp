@@ -119,9 +119,11 @@ TEST_F(ExportCase, PrintedPagesCarryHeaderTitleRowsSumsAndPageNumbers)
     models.front()->setTable(report.table(SalesTab::Detallado));
     const ReportModelExport grid(*models.front(), {1, 2, 6, 11}, "Detallado por Factura");
 
+    EXPECT_EQ(reportPageLayout(&grid).orientation(), QPageLayout::Portrait);
+    EXPECT_EQ(reportPageLayout(grids.front().get()).orientation(), QPageLayout::Landscape) << "all eleven columns";
     const QString pdf = env.path("preview.pdf");
     QPdfWriter writer(pdf);
-    writer.setPageLayout(reportPageLayout());
+    writer.setPageLayout(reportPageLayout(&grid));
     const PrintHeader header{"Reporte de Ventas por Factura", "TARNEL S.A.", "cajero", "caja-1", "LOCAL",
                              QDateTime(QDate(2024, 3, 7), QTime(14, 30))};
     ASSERT_EQ(printReport(writer, grid, header), 2);
