@@ -49,6 +49,9 @@ void MovimientoModel::refuseLineBeyondTheHeader(const Dataset& d) const
 void MovimientoModel::installLineRules()
 {
     Dataset& l = tbMovimientoDetalle;
+    // The description's length depends on the printer model (set at opening).
+    l.setFieldLength("CODIGO", 30);
+    l.setFieldLength("OBSERVACION", 1000);
     l.addComputedField("SUBTOTAL", [](const Dataset& d, int row) {
         try {
             return QVariant::fromValue(SubTotal(d.value(row, "PRECIO").value<Money>(),

@@ -8,6 +8,8 @@
 void MovimientoModel::installPaymentRules()
 {
     Dataset& p = tbMovimientoPago;
+    p.setFieldLength("DOCUMENTO", 50);
+    p.setFieldLength("OBSERVACION", 500);
     p.beforeInsert = [this](Dataset& d) {
         if (!headerInCapture() || (quick_ && (d.recordCount() > 0 || storedPaymentCount() > 0)))
             throw EAbort();

@@ -119,11 +119,10 @@ void TfrmMovimiento::run(const std::function<void()>& action)
     refreshTotals();
 }
 
-QLineEdit* TfrmMovimiento::addText(QFormLayout* form, const QString& caption, const QString& field, int maxLength,
-                                   Field id)
+QLineEdit* TfrmMovimiento::addText(QFormLayout* form, const QString& caption, const QString& field, Field id)
 {
     auto* edit = new QLineEdit;
-    edit->setMaxLength(maxLength);
+    edit->setMaxLength(model_.tbMovimiento.fieldLength(field));
     edit->installEventFilter(this);
     header_->bindText(edit, field);
     form->addRow(caption, edit);
@@ -147,10 +146,10 @@ QGroupBox* TfrmMovimiento::buildHeader()
     form->addRow("Transaccion", kind);
     editors_[Field::Transaccion] = kind;
 
-    addText(form, "Cliente: RUC/CIP", "IDT", 50, Field::Idt);
-    addText(form, "Nombre", "NOMBRECLIENTE", 100, Field::Nombre);
-    addText(form, "Direccion", "DIRECCION", 200);
-    telefono_ = addText(form, "Telefono", "TELEFONO", 100);
+    addText(form, "Cliente: RUC/CIP", "IDT", Field::Idt);
+    addText(form, "Nombre", "NOMBRECLIENTE", Field::Nombre);
+    addText(form, "Direccion", "DIRECCION");
+    telefono_ = addText(form, "Telefono", "TELEFONO");
     telefonoLabel_ = qobject_cast<QLabel*>(form->labelForField(telefono_));
 
     auto* seller = new QComboBox;
@@ -159,13 +158,13 @@ QGroupBox* TfrmMovimiento::buildHeader()
     form->addRow("Vendedor", seller);
     vendedorLabel_ = qobject_cast<QLabel*>(form->labelForField(seller));
 
-    addText(form, "Observaciones", "OBSERVACIONES", 100, Field::Observaciones);
+    addText(form, "Observaciones", "OBSERVACIONES", Field::Observaciones);
 
     auto* reference = new QHBoxLayout;
     serieRef_ = new QLineEdit;
-    serieRef_->setMaxLength(13);
+    serieRef_->setMaxLength(model_.tbMovimiento.fieldLength("SERIEREF"));
     documentoRef_ = new QLineEdit;
-    documentoRef_->setMaxLength(100);
+    documentoRef_->setMaxLength(model_.tbMovimiento.fieldLength("DOCUMENTOREF"));
     header_->bindText(serieRef_, "SERIEREF");
     header_->bindText(documentoRef_, "DOCUMENTOREF");
     reference->addWidget(serieRef_, 1);
@@ -221,8 +220,7 @@ QGroupBox* TfrmMovimiento::buildFooter()
     auto* form = new QFormLayout(footerGroup_);
     static const Field ids[] = {Field::PieLinea1, Field::PieLinea2};
     for (int i = 1; i <= 6; ++i)
-        addText(form, QString("Linea %1").arg(i), QString("PIEPAG%1").arg(i), i <= 2 ? 50 : 100,
-                i <= 2 ? ids[i - 1] : Field::None);
+        addText(form, QString("Linea %1").arg(i), QString("PIEPAG%1").arg(i), i <= 2 ? ids[i - 1] : Field::None);
     return footerGroup_;
 }
 
@@ -247,8 +245,8 @@ QWidget* TfrmMovimiento::buildGrids()
     lines_ = new QTableView;
     lines_->setModel(linesModel_);
     auto* lineEditors = new GridDelegate(linesModel_, lines_);
-    lineEditors->setMaxLength(0, 30);
-    lineEditors->setMaxLength(1, model_.lineDescriptionLength());
+    lineEditors->setMaxLength(0, model_.tbMovimientoDetalle.fieldLength("CODIGO"));
+    lineEditors->setMaxLength(1, model_.tbMovimientoDetalle.fieldLength("DESCRIPCION"));
     lines_->setItemDelegate(lineEditors);
 
     QVector<DatasetColumn> paymentColumns = {
@@ -261,7 +259,7 @@ QWidget* TfrmMovimiento::buildGrids()
     payments_ = new QTableView;
     payments_->setModel(paymentsModel_);
     auto* paymentEditors = new GridDelegate(paymentsModel_, payments_);
-    paymentEditors->setMaxLength(1, 500);
+    paymentEditors->setMaxLength(1, model_.tbMovimientoPago.fieldLength("OBSERVACION"));
     payments_->setItemDelegate(paymentEditors);
 
     for (QTableView* grid : {lines_, payments_}) {
@@ -331,7 +329,7 @@ QWidget* TfrmMovimiento::buildButtons()
     connect(cancelar_, &QPushButton::clicked, this, [this] { run([this] { model_.actCancelarExecute(); }); });
     enlaceLabel_ = new QLabel("Documento Enlace");
     enlace_ = new QLineEdit;
-    enlace_->setMaxLength(25);
+    enlace_->setMaxLength(model_.tbMovimiento.fieldLength("ENLACE"));
     enlace_->installEventFilter(this);
     header_->bindText(enlace_, "ENLACE");
     editors_[Field::Enlace] = enlace_;
