@@ -20,6 +20,14 @@ void MovimientoModel::installHeaderRules()
     Dataset& h = tbMovimiento;
     h.setFieldCaption("TRANSACCION", "Transaccion");
     h.setFieldCaption("NOMBRECLIENTE", "Nombre");
+    // What the header keeps of its texts, typed or imported alike: the customer's
+    // identification and name then fit the customer master and the printers.
+    static const std::pair<const char*, int> lengths[] = {
+        {"IDT", 50},          {"NOMBRECLIENTE", 100}, {"DIRECCION", 200}, {"OBSERVACIONES", 100}, {"TELEFONO", 100},
+        {"SERIEREF", 13},     {"DOCUMENTOREF", 100},  {"PIEPAG1", 50},    {"PIEPAG2", 50},        {"PIEPAG3", 100},
+        {"PIEPAG4", 100},     {"PIEPAG5", 100},       {"PIEPAG6", 100},   {"ENLACE", 25}};
+    for (const auto& [field, length] : lengths)
+        h.setFieldLength(field, length);
 
     h.onNewRecord = [this](Dataset& d) {
         d.setValue("IDMOVIMIENTO", nextHeaderKey());

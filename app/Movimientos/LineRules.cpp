@@ -54,6 +54,9 @@ void MovimientoModel::installLineRules()
                                                             {"PRECIO", "Precio"},      {"DESCUENTO", "Descuento"}};
     for (const auto& [field, caption] : captions)
         l.setFieldCaption(field, caption);
+    // The description's length depends on the printer model (set at opening).
+    l.setFieldLength("CODIGO", 30);
+    l.setFieldLength("OBSERVACION", 1000);
     l.addComputedField("SUBTOTAL", [](const Dataset& d, int row) {
         try {
             return QVariant::fromValue(SubTotal(d.value(row, "PRECIO").value<Money>(),

@@ -124,6 +124,7 @@ void MovimientoModel::open()
     tresDecimales_ = empresa.integer("FLAGTRESDECIMALES") == 1;
     vuelto_ = empresa.integer("FLAGVUELDO") == 1;
     tipoInterfaz_ = settings().tipoInterfaz();
+    tbMovimientoDetalle.setFieldLength("DESCRIPCION", lineDescriptionLength());
 
     const qlonglong last = lastHeaderKey();
     cleanUpInterruptedCaptures(last);

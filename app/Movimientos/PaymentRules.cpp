@@ -11,6 +11,8 @@ void MovimientoModel::installPaymentRules()
     p.setFieldCaption("IDFORMAPAGO", "Forma de Pago");
     p.setFieldCaption("OBSERVACION", "Observacion");
     p.setFieldCaption("VALOR", "Valor");
+    p.setFieldLength("DOCUMENTO", 50);
+    p.setFieldLength("OBSERVACION", 500);
     p.beforeInsert = [this](Dataset& d) {
         if (!headerInCapture() || (quick_ && (d.recordCount() > 0 || storedPaymentCount() > 0)))
             throw EAbort();

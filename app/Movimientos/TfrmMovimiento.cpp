@@ -122,12 +122,11 @@ void TfrmMovimiento::run(const std::function<void()>& action)
     refreshTotals();
 }
 
-QLineEdit* TfrmMovimiento::addText(QFormLayout* form, const QString& caption, const QString& field, int maxLength,
-                                   Field id)
+QLineEdit* TfrmMovimiento::addText(QFormLayout* form, const QString& caption, const QString& field, Field id)
 {
     auto* edit = new QLineEdit;
     edit->setObjectName(field);
-    edit->setMaxLength(maxLength);
+    edit->setMaxLength(model_.tbMovimiento.fieldLength(field));
     edit->installEventFilter(this);
     header_->bindText(edit, field);
     model_.tbMovimiento.setFieldCaption(field, caption);
@@ -153,10 +152,10 @@ QGroupBox* TfrmMovimiento::buildHeader()
     form->addRow("Transaccion", kind);
     editors_[Field::Transaccion] = kind;
 
-    addText(form, "Cliente: RUC/CIP", "IDT", 50, Field::Idt);
-    addText(form, "Nombre", "NOMBRECLIENTE", 100, Field::Nombre);
-    QLineEdit* direccion = addText(form, "Direccion", "DIRECCION", 200);
-    telefono_ = addText(form, "Telefono", "TELEFONO", 100);
+    addText(form, "Cliente: RUC/CIP", "IDT", Field::Idt);
+    addText(form, "Nombre", "NOMBRECLIENTE", Field::Nombre);
+    QLineEdit* direccion = addText(form, "Direccion", "DIRECCION");
+    telefono_ = addText(form, "Telefono", "TELEFONO");
     telefonoLabel_ = qobject_cast<QLabel*>(form->labelForField(telefono_));
 
     auto* seller = new QComboBox;
@@ -172,13 +171,13 @@ QGroupBox* TfrmMovimiento::buildHeader()
     form->addRow("Vendedor", seller);
     vendedorLabel_ = qobject_cast<QLabel*>(form->labelForField(seller));
 
-    addText(form, "Observaciones", "OBSERVACIONES", 100, Field::Observaciones);
+    addText(form, "Observaciones", "OBSERVACIONES", Field::Observaciones);
 
     auto* reference = new QHBoxLayout;
     serieRef_ = new QLineEdit;
-    serieRef_->setMaxLength(13);
+    serieRef_->setMaxLength(model_.tbMovimiento.fieldLength("SERIEREF"));
     documentoRef_ = new QLineEdit;
-    documentoRef_->setMaxLength(100);
+    documentoRef_->setMaxLength(model_.tbMovimiento.fieldLength("DOCUMENTOREF"));
     serieRef_->setObjectName("SERIEREF");
     documentoRef_->setObjectName("DOCUMENTOREF");
     header_->bindText(serieRef_, "SERIEREF");
@@ -243,7 +242,7 @@ QGroupBox* TfrmMovimiento::buildFooter()
     auto* form = new QFormLayout(footerGroup_);
     static const Field ids[] = {Field::PieLinea1, Field::PieLinea2};
     for (int i = 1; i <= 6; ++i)
-        footerEnterChain_ << addText(form, QString("Linea %1").arg(i), QString("PIEPAG%1").arg(i), i <= 2 ? 50 : 100,
+        footerEnterChain_ << addText(form, QString("Linea %1").arg(i), QString("PIEPAG%1").arg(i),
                                      i <= 2 ? ids[i - 1] : Field::None);
     return footerGroup_;
 }
@@ -268,8 +267,8 @@ QWidget* TfrmMovimiento::buildGrids()
     linesModel_ = new DatasetModel(&model_.tbMovimientoDetalle, lineColumns, this);
     lines_ = buildGrid(linesModel_);
     lines_->setObjectName("lineas");
-    lines_->delegate()->setMaxLength(0, 30);
-    lines_->delegate()->setMaxLength(1, model_.lineDescriptionLength());
+    lines_->delegate()->setMaxLength(0, model_.tbMovimientoDetalle.fieldLength("CODIGO"));
+    lines_->delegate()->setMaxLength(1, model_.tbMovimientoDetalle.fieldLength("DESCRIPCION"));
 
     QVector<DatasetColumn> paymentColumns = {
         DatasetColumn::lookup("IDFORMAPAGO", "Forma de Pago",
@@ -280,7 +279,7 @@ QWidget* TfrmMovimiento::buildGrids()
     paymentsModel_ = new DatasetModel(&model_.tbMovimientoPago, paymentColumns, this);
     payments_ = buildGrid(paymentsModel_);
     payments_->setObjectName("pagos");
-    payments_->delegate()->setMaxLength(1, 500);
+    payments_->delegate()->setMaxLength(1, model_.tbMovimientoPago.fieldLength("OBSERVACION"));
     // The texts take the width the window has to spare.
     lines_->horizontalHeader()->setSectionResizeMode(linesModel_->columnOf("DESCRIPCION"), QHeaderView::Stretch);
     payments_->horizontalHeader()->setSectionResizeMode(paymentsModel_->columnOf("OBSERVACION"), QHeaderView::Stretch);
@@ -357,7 +356,7 @@ QWidget* TfrmMovimiento::buildButtons()
     enlaceLabel_ = new QLabel("Documento Enlace");
     enlace_ = new QLineEdit;
     enlace_->setObjectName("ENLACE");
-    enlace_->setMaxLength(25);
+    enlace_->setMaxLength(model_.tbMovimiento.fieldLength("ENLACE"));
     enlace_->installEventFilter(this);
     header_->bindText(enlace_, "ENLACE");
     editors_[Field::Enlace] = enlace_;

@@ -50,7 +50,8 @@ private:
     void refreshActions();
     void refreshTotals();
     void focusField(MovimientoModel::Field field);
-    QLineEdit* addText(class QFormLayout* form, const QString& caption, const QString& field, int maxLength,
+    // A header text box that keeps as many characters as the model's rules keep.
+    QLineEdit* addText(class QFormLayout* form, const QString& caption, const QString& field,
                        MovimientoModel::Field id = MovimientoModel::Field::None);
     // Runs one action, showing its failure.
     void run(const std::function<void()>& action);

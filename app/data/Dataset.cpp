@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -75,6 +76,15 @@ int Dataset::fieldIndex(const QString& field) const
         if (calculated_[c].name.compare(field, Qt::CaseInsensitive) == 0)
             return static_cast<int>(info_.columns.size()) + c;
     throw AppError(QString("El campo %1 no existe en %2.").arg(field, name_));
+}
+
+void Dataset::setFieldLength(const QString& field, int length) { fieldLengths_[info_.column(field).name] = length; }
+
+int Dataset::fieldLength(const QString& field) const
+{
+    const ColumnInfo& column = info_.column(field);
+    const int kept = fieldLengths_.value(column.name, column.length);
+    return column.length > 0 ? std::min(column.length, kept) : kept;
 }
 
 QString Dataset::fieldCaption(const QString& field) const
@@ -319,8 +329,10 @@ QVariant Dataset::convert(const ColumnInfo& column, const QVariant& value) const
                           QString("'%1' no es %2 para el campo %3.").arg(value.toString().left(40), kind, caption));
     };
     switch (column.type) {
-    case ColumnInfo::Type::Varchar:
-        return value.toString().left(column.length > 0 ? column.length : value.toString().size());
+    case ColumnInfo::Type::Varchar: {
+        const int kept = fieldLength(column.name);
+        return kept > 0 ? value.toString().left(kept) : value.toString();
+    }
     case ColumnInfo::Type::Blob:
         return value.toString();
     case ColumnInfo::Type::SmallInt:

@@ -84,6 +84,11 @@ public:
     // A read-only field computed in memory from the other fields of a row.
     void addComputedField(const QString& name, std::function<QVariant(const Dataset&, int row)> compute);
     bool isComputedField(const QString& field) const;
+    // A text field keeps at most `length` characters (never more than its column holds);
+    // longer values are cut as they are set, as the window's edit boxes cut them.
+    void setFieldLength(const QString& field, int length);
+    // The characters a text field keeps; 0 when nothing limits it.
+    int fieldLength(const QString& field) const;
     void setFieldCaption(const QString& field, const QString& caption) { captions_[field.toUpper()] = caption; }
     QString fieldCaption(const QString& field) const;
     bool hasFieldCaption(const QString& field) const { return captions_.contains(field.toUpper()); }
@@ -153,6 +158,7 @@ private:
     QHash<QString, std::function<void(Dataset&, const QVariant&)>> validators_;
     QHash<QString, std::function<QVariant(const Dataset&, int)>> computed_;
     QHash<QString, QString> captions_;
+    QHash<QString, int> fieldLengths_;
 
     QVector<Row> rows_;
     std::unique_ptr<QSqlQuery> cursor_;

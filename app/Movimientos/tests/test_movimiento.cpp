@@ -308,7 +308,7 @@ TEST(Movimiento, BadInputIsRefusedOrCut)
     l.setValue("DESCRIPCION", QString(5000, 'x'));
     EXPECT_EQ(l.text("DESCRIPCION").size(), 1000);
     c.model.tbMovimiento.setValue("NOMBRECLIENTE", QString(500, 'n'));
-    EXPECT_EQ(c.model.tbMovimiento.text("NOMBRECLIENTE").size(), 200);
+    EXPECT_EQ(c.model.tbMovimiento.text("NOMBRECLIENTE").size(), 100);
     EXPECT_EQ(c.count("SELECT COUNT(*) FROM MOVIMIENTODETALLE"), 0);
 }
 
@@ -475,4 +475,40 @@ TEST(Movimiento, ClosingAsksAndKeepsTheCaptureForLater)
     reopened.open();
     EXPECT_EQ(reopened.state(), MovimientoModel::State::Capturing);
     EXPECT_EQ(reopened.tbMovimientoDetalle.recordCount(), 1);
+}
+
+TEST(Movimiento, TextsSetThroughTheModelAreCutAsTheWindowCutsThem)
+{
+    struct Case {
+        Dataset MovimientoModel::*table;
+        const char* field;
+        int kept;
+    };
+    const Case cases[] = {
+        {&MovimientoModel::tbMovimiento, "IDT", 50},
+        {&MovimientoModel::tbMovimiento, "NOMBRECLIENTE", 100},
+        {&MovimientoModel::tbMovimiento, "DIRECCION", 200},
+        {&MovimientoModel::tbMovimiento, "OBSERVACIONES", 100},
+        {&MovimientoModel::tbMovimiento, "TELEFONO", 100},
+        {&MovimientoModel::tbMovimiento, "SERIEREF", 13},
+        {&MovimientoModel::tbMovimiento, "DOCUMENTOREF", 100},
+        {&MovimientoModel::tbMovimiento, "PIEPAG2", 50},
+        {&MovimientoModel::tbMovimiento, "PIEPAG3", 100},
+        {&MovimientoModel::tbMovimiento, "ENLACE", 25},
+        {&MovimientoModel::tbMovimientoDetalle, "CODIGO", 30},
+        {&MovimientoModel::tbMovimientoDetalle, "DESCRIPCION", 199},
+        {&MovimientoModel::tbMovimientoPago, "DOCUMENTO", 50},
+        {&MovimientoModel::tbMovimientoPago, "OBSERVACION", 500},
+    };
+    Capture c("IDIMPRESORA = 14");
+    c.newInvoice();  // a new line is being typed
+    c.model.enterPaymentsGrid();
+    for (const Case& k : cases) {
+        Dataset& table = c.model.*k.table;
+        table.setValue(k.field, QString(1200, 'X'));
+        EXPECT_EQ(table.text(k.field).size(), k.kept) << k.field;
+        EXPECT_EQ(table.fieldLength(k.field), k.kept) << k.field;
+    }
+    Capture other("IDIMPRESORA = 3");
+    EXPECT_EQ(other.model.tbMovimientoDetalle.fieldLength("DESCRIPCION"), 1000);
 }

@@ -258,58 +258,6 @@ TEST(HkaPrinting, DispatchRefusesBeforeTouchingThePrinter)
              s.pay(1, *Money::parse("5.00"));
          },
          "ERROR: Detalle de Pago no cuadra con Total de Movimiento."},
-        {"tax rate the printer does not have",
-         [](HkaSale& s) {
-             s.header();
-             s.line("A", "X", "1", "5", 5);
-             s.payAll();
-         },
-         "ERROR: La linea 1 (A) no se puede imprimir: el impuesto 5 no existe en la impresora fiscal (use los "
-         "impuestos 1 a 4). Corrijala y guarde de nuevo."},
-        {"negative quantity on a later line",
-         [](HkaSale& s) {
-             s.header();
-             s.line("A", "X", "3", "5");
-             s.line("B", "X", "-1", "5");
-             s.payAll();
-         },
-         "ERROR: La linea 2 (B) no se puede imprimir: la cantidad -1.000 es negativa (una devolucion se emite como "
-         "nota de credito). Corrijala y guarde de nuevo."},
-        {"discount of 100 %",
-         [](HkaSale& s) {
-             s.header();
-             s.line("A", "X", "1", "5");
-             s.line("", "REGALO", "1", "5", 2, "100");
-             s.payAll();
-         },
-         "ERROR: La linea 2 (REGALO) no se puede imprimir: el descuento 100.00 % pasa de 99.99 %, el mayor que "
-         "admite la impresora fiscal. Corrijala y guarde de nuevo."},
-        {"negative discount on a later line",
-         [](HkaSale& s) {
-             s.header();
-             s.line("A", "X", "1", "5");
-             s.line("B", "X", "1", "5", 2, "-10");
-             s.payAll();
-         },
-         "ERROR: La linea 2 (B) no se puede imprimir: el descuento -10.00 % es negativo. Corrijala y guarde de nuevo."},
-        {"quantity wider than its field",
-         [](HkaSale& s) {
-             s.header();
-             s.line("A", "X", "100000", "0.01");
-             s.payAll();
-         },
-         "ERROR: La linea 1 (A) no se puede imprimir: la cantidad 100000.000 pasa de 99999.999, la mayor que "
-         "imprime la impresora fiscal. Corrijala y guarde de nuevo."},
-        {"price stored with three decimals while the printer takes two",
-         [](HkaSale& s) {
-             s.header();
-             s.line("A", "X", "2", "1.24");
-             s.env.dm().ExecuteSQL("UPDATE MOVIMIENTODETALLE SET PRECIO = 1.235");
-             s.model.recomputeTotals();
-             s.payAll();
-         },
-         "ERROR: La linea 1 (A) no se puede imprimir: el precio 1.235 tiene mas de 2 decimales, los que imprime la "
-         "impresora fiscal. Corrijala y guarde de nuevo."},
     };
     for (const Case& c : cases) {
         HkaSale sale;
@@ -319,6 +267,43 @@ TEST(HkaPrinting, DispatchRefusesBeforeTouchingThePrinter)
         EXPECT_EQ(sale.documento(), kEnProceso) << c.name;
         EXPECT_TRUE(sale.sent().isEmpty()) << c.name;
         EXPECT_FALSE(sale.model.waitMessageVisible());
+    }
+}
+
+TEST(HkaPrinting, LinesThePrinterCannotPrintAreRefusedBeforeAnythingIsSent)
+{
+    struct Case {
+        const char* cantidad;
+        const char* precio;
+        int rate;
+        const char* descuento;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"1", "5", 5, "0", "el impuesto 5 no existe en la impresora fiscal (use los impuestos 1 a 4)"},
+        {"-1", "5", 2, "0", "la cantidad -1.000 es negativa (una devolucion se emite como nota de credito)"},
+        {"1", "5", 2, "100", "el descuento 100.00 % pasa de 99.99 %, el mayor que admite la impresora fiscal"},
+        {"1", "5", 2, "-10", "el descuento -10.00 % es negativo"},
+        {"100000", "0.01", 2, "0",
+         "la cantidad 100000.000 pasa de 99999.999, la mayor que imprime la impresora fiscal"},
+        // Stored before the three-decimal switch was turned off.
+        {"2", "1.235", 2, "0", "el precio 1.235 tiene mas de 2 decimales, los que imprime la impresora fiscal"},
+    };
+    for (const Case& c : cases) {
+        HkaSale sale;
+        sale.header();
+        sale.line("A", "X", "3", "5");
+        sale.line("B", "X", c.cantidad, c.precio, c.rate, c.descuento);
+        // The price as given, past the price rule, as a line stored under other settings holds it.
+        sale.env.dm().ExecuteSQL("UPDATE MOVIMIENTODETALLE SET PRECIO = ? WHERE CODIGO = 'B'", {c.precio});
+        sale.model.recomputeTotals();
+        sale.payAll();
+        sale.model.actImprimirExecute();
+        EXPECT_EQ(sale.env.notes.messages,
+                  QStringList{QString("ERROR: La linea 2 (B) no se puede imprimir: %1. Corrijala y guarde de nuevo.")
+                                  .arg(c.cause)});
+        EXPECT_EQ(sale.documento(), kEnProceso) << c.cause;
+        EXPECT_TRUE(sale.sent().isEmpty()) << c.cause;
     }
 }
 
