@@ -1,5 +1,6 @@
 #include "RibbonGroup.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,6 +41,12 @@ QToolButton* RibbonGroup::makeButton(QAction* action, Qt::ToolButtonStyle style,
 
 QToolButton* RibbonGroup::addAction(QAction* action)
 {
+    // The key goes under the caption ("Obtener Datos" over "(F9)"): the ribbon then fits
+    // a 1280-pixel screen. Only the button's text breaks; the command keeps its caption.
+    const QString caption = action->text();
+    const qsizetype key = caption.lastIndexOf(" (");
+    if (key > 0 && caption.endsWith(')'))
+        action->setIconText(caption.left(key) + '\n' + caption.mid(key + 1));
     QToolButton* button = makeButton(action, Qt::ToolButtonTextUnderIcon, 22);
     buttons_->addWidget(button);
     return button;

@@ -153,6 +153,25 @@ TEST(MainWindow, MinimizingTheRibbonTogglesItsCaption)
     EXPECT_FALSE(first->isHidden());
 }
 
+TEST(MainWindow, TheRibbonFitsA1280PixelScreenWithoutOverlap)
+{
+    UiFixture ui;
+    ui.window->resize(1280, 800);
+    ui.window->show();
+    QApplication::processEvents();
+    QList<QRect> placed;
+    for (QToolButton* b : ui.window->menuWidget()->findChildren<QToolButton*>()) {
+        const QRect r(b->mapTo(ui.window.get(), QPoint(0, 0)), b->size());
+        EXPECT_LE(r.right(), ui.window->width()) << b->text().toStdString();
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+        for (const QRect& other : placed)
+            EXPECT_FALSE(r.intersects(other)) << b->text().toStdString();
+        placed << r;
+    }
+    // The caption stays whole for the commands and the tests; only the picture breaks the line.
+    EXPECT_NE(ui.window->action("Obtener Datos (F9)"), nullptr);
+}
+
 TEST(MainWindow, GuideIsCopiedIntoTheDataFolderOnlyWhenMissing)
 {
     QTemporaryDir dir;
