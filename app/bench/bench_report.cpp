@@ -91,11 +91,6 @@ int main(int argc, char** argv)
     window.fechaAl()->setDate(QDate(2024, 3, 31));
     out << "F9 to four filled grids: " << timed([&] { window.acObtenerDatosExecute(); })
         << " (target under 1000 ms)\n";
-    {
-        VentasPorFactura report(dm.DbPrincipal);
-        out << "of which reading the database (again, now cached): "
-            << timed([&] { report.obtenerDatos(kMonth, QDate(2024, 3, 31)); }) << "\n";
-    }
     out << QString("rows: %1 documents, %2 payments, %3 lines\n")
                .arg(window.grid(SalesTab::Detallado)->model()->dataRowCount())
                .arg(window.grid(SalesTab::DetalladoAP)->model()->dataRowCount())
@@ -104,7 +99,13 @@ int main(int argc, char** argv)
         << exportTime(window, SalesTab::Detallado, folder + "/documentos.xlsx") << " (target under 5000 ms)\n";
     out << "export of the 500,000 lines (the largest tab): "
         << exportTime(window, SalesTab::DetalladoProducto, folder + "/productos.xlsx") << "\n";
-    out << QString("peak memory: %1 MB (target under 400 MB)\n").arg(peakMemoryMb(), 0, 'f', 0);
+    out << QString("peak memory of F9 and the exports: %1 MB (target under 400 MB)\n").arg(peakMemoryMb(), 0, 'f', 0);
+    // Last, as it holds a second copy of the month beside the window's.
+    {
+        VentasPorFactura report(dm.DbPrincipal);
+        out << "of F9, reading the database (again, now cached): "
+            << timed([&] { report.obtenerDatos(kMonth, QDate(2024, 3, 31)); }) << "\n";
+    }
     setWaitService(nullptr);
     return 0;
 }
