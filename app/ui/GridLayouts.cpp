@@ -40,7 +40,9 @@ QString GridLayouts::composeLine(const QString& name, const QVector<ColumnLayout
 {
     QString line = name;
     for (const ColumnLayout& c : columns)
-        line += QString("|%1,%2,%3,%4").arg(c.index).arg(c.name).arg(c.groupIndex).arg(c.visible ? "True" : "False");
+        // One substitution for all four: a name holding "%1" stays as it is.
+        line += QString("|%1,%2,%3,%4")
+                    .arg(QString::number(c.index), c.name, QString::number(c.groupIndex), c.visible ? "True" : "False");
     return line;
 }
 

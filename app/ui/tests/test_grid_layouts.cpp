@@ -125,3 +125,18 @@ TEST(GridLayouts, NamesThatWouldLeaveTheFolderAreRefused)
     GridLayouts ok(dir.path(), "frmX", "tv1");
     EXPECT_EQ(ok.filePath(), QDir(dir.path()).filePath("GridView/frmXtv1.vw"));
 }
+
+TEST(GridLayouts, ALineWrittenBackReadsTheSame)
+{
+    const QVector<ColumnLayout> columns = {{0, "IN%1-", 2, true}, {3, "%2%3", -1, false}, {1, "DESCRIPCION", 0, true}};
+    const std::optional<LayoutLine> read = GridLayouts::parseLine(GridLayouts::composeLine("Vista %1", columns));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->name, "Vista %1");
+    ASSERT_EQ(read->columns.size(), columns.size());
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        EXPECT_EQ(read->columns[i].index, columns[i].index);
+        EXPECT_EQ(read->columns[i].name, columns[i].name);
+        EXPECT_EQ(read->columns[i].groupIndex, columns[i].groupIndex);
+        EXPECT_EQ(read->columns[i].visible, columns[i].visible);
+    }
+}
