@@ -165,7 +165,8 @@ QString Settings::databaseNameSource() const
         return {};
     if (!found->variable.isEmpty())
         return "la variable de entorno " + found->variable;
-    return QString("database/location en el archivo de configuración %1, línea %2").arg(path_).arg(found->line);
+    return QString("database/location en el archivo de configuración %1, línea %2")
+        .arg(path_, QString::number(found->line));
 }
 
 QString Settings::databaseName() const

@@ -15,7 +15,7 @@
 
 QString settingsLineProblem(const QString& path, int line, const QString& text)
 {
-    return QString("el archivo de configuración %1, línea %2: %3").arg(path).arg(line).arg(text);
+    return QString("el archivo de configuración %1, línea %2: %3").arg(path, QString::number(line), text);
 }
 
 namespace {
@@ -138,8 +138,8 @@ SettingsFile SettingsFile::parse(const QByteArray& content, const QString& path)
         }
         const QString key = group.isEmpty() ? name : group + '/' + name;
         if (const SettingsEntry* earlier = file.find(key)) {
-            file.addProblem(number, QString("la clave %1 ya aparece en la línea %2; deje una sola").arg(key).arg(
-                                        earlier->line));
+            file.addProblem(number, QString("la clave %1 ya aparece en la línea %2; deje una sola")
+                                        .arg(key, QString::number(earlier->line)));
             continue;
         }
         file.entries_.push_back({key, value, number});

@@ -77,7 +77,7 @@ ImportedDocument readDelimitedDocument(const QByteArray& bytes, const QString& f
     ImportedDocument doc;
     doc.key = fileName;
     const auto fieldsOf = [&fileName](const SourceLine& line) {
-        return FieldReader(QString("Archivo %1, linea %2").arg(fileName).arg(line.number), line.fields);
+        return FieldReader(QString("Archivo %1, linea %2").arg(fileName, QString::number(line.number)), line.fields);
     };
     readHeader(fieldsOf(lines.first()), format, doc);
     for (const SourceLine& line : lines)

@@ -20,8 +20,9 @@ QString freeArchiveName(const QDir& archive, const QFileInfo& file)
 {
     QString name = file.fileName();
     for (int n = 2; archive.exists(name); ++n)
-        name = QString("%1 (%2)%3").arg(file.completeBaseName()).arg(n).arg(
-            file.suffix().isEmpty() ? QString() : "." + file.suffix());
+        // One substitution for all three: a file name holding "%1" keeps it.
+        name = QString("%1 (%2)%3").arg(file.completeBaseName(), QString::number(n),
+                                         file.suffix().isEmpty() ? QString() : "." + file.suffix());
     return archive.filePath(name);
 }
 }

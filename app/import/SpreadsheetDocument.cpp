@@ -62,7 +62,7 @@ ImportedDocument spreadsheetDocument(const QVector<QStringList>& sheetRows, cons
                                      bool tresDecimales)
 {
     const auto rowOf = [&](int index) {
-        return FieldReader(QString("Hoja %1, fila %2").arg(sheetName).arg(index + 1), sheetRows[index],
+        return FieldReader(QString("Hoja %1, fila %2").arg(sheetName, QString::number(index + 1)), sheetRows[index],
                            FieldReader::Naming::Column);
     };
     QVector<int> rows;

@@ -162,13 +162,11 @@ private:
                                             : QuitarComillasComas(line.CODIGO.left(10)).leftJustified(10, ' ');
         const QString head = description.left(model_.itemWidth);
         const QString tax = QString::number(line.ARANCEL - 1);
+        // One substitution for all: a product code holding "%3" stays as it is.
         records_ << QString("<ITEM_CF,0,%1,%2,%3,,%4,%5>")
-                        .arg(head, code)
-                        .arg(scaled(line.CANTIDAD, 3))
-                        .arg(scaled(line.PRECIO, 2))
-                        .arg(tax);
+                        .arg(head, code, QString::number(scaled(line.CANTIDAD, 3)), QString::number(scaled(line.PRECIO, 2)), tax);
         if (line.DESCUENTO > Money())
-            records_ << QString("<ITEM_CF,2,%1,%2,1000,,%3,%4>").arg(head, code).arg(scaled(line.DescTotal, 2)).arg(tax);
+            records_ << QString("<ITEM_CF,2,%1,%2,1000,,%3,%4>").arg(head, code, QString::number(scaled(line.DescTotal, 2)), tax);
         const QString& prefix = purchaseOrder_ ? kIndentedText : kText;
         for (const QString& chunk : chunks(description.mid(model_.itemWidth), model_.itemWidth))
             records_ << prefix + chunk + ">";

@@ -182,7 +182,7 @@ QString GroupedReportModel::groupText(int node) const
         }();
         value = table_->display(sample, n.column);
     }
-    return QString("%1 : %2 (%3)").arg(c.caption, value).arg(n.count);
+    return QString("%1 : %2 (%3)").arg(c.caption, value, QString::number(n.count));
 }
 
 void GroupedReportModel::appendEntries(int node, std::vector<Entry>& out) const

@@ -109,6 +109,17 @@ TEST(SpoolerRequest, DiscountFollowsItsItemAsOneUnitOfTheDiscountAmount)
                                   "<ITEM_CF,2,ARANDELA PLANA,B-7       ,1000,,150,2>"}));
 }
 
+TEST(SpoolerRequest, PercentSignsInCodesAndDescriptionsGoOutAsTyped)
+{
+    PrintJob job = sampleInvoice(5);
+    job.lines[1].CODIGO = "B%3";
+    job.lines[1].DESCRIPCION = "ARANDELA %1 %2";
+    const QStringList items = withPrefix(requestFor(job), "<ITEM_CF");
+    EXPECT_EQ(items, (QStringList{"<ITEM_CF,0,TORNILLO DE ACERO,A-100     ,2000,,1250,1>",
+                                  "<ITEM_CF,0,ARANDELA %1 %2,B%3       ,1500,,1000,2>",
+                                  "<ITEM_CF,2,ARANDELA %1 %2,B%3       ,1000,,150,2>"}));
+}
+
 TEST(SpoolerRequest, PaymentCodeByGroupAndFamilyWithTerm)
 {
     struct Case {
