@@ -146,8 +146,7 @@ void retypeAsWindows1252(const Database& db, const QList<TextDomain>& domains)
     dropKeys(false);
     for (const TextDomain& d : domains)
         db.exec(QString("ALTER DOMAIN %1 TYPE %2(%3) CHARACTER SET WIN1252")
-                    .arg(quotedIdentifier(d.name), QString(d.fixedLength ? "CHAR" : "VARCHAR"))
-                    .arg(d.length));
+                    .arg(quotedIdentifier(d.name), QString(d.fixedLength ? "CHAR" : "VARCHAR"), QString::number(d.length)));
     addKeys(false);
     addKeys(true);
 }

@@ -25,9 +25,7 @@ QByteArray readDocumentFile(const QString& path)
     const QString name = QFileInfo(path).fileName();
     const auto tooLarge = [&name](qint64 size) {
         return AppError(QString("El archivo %1 tiene %2 bytes; un documento no puede pasar de %3 bytes.")
-                            .arg(name)
-                            .arg(size)
-                            .arg(kMaxDocumentFileBytes));
+                            .arg(name, QString::number(size), QString::number(kMaxDocumentFileBytes)));
     };
     QFile file(path);
     if (file.size() > kMaxDocumentFileBytes)
@@ -54,10 +52,8 @@ QVector<SourceLine> splitDocumentLines(const QByteArray& bytes, const QString& f
             continue;
         if (text.size() > kMaxLineCharacters)
             throw AppError(QString("Archivo %1, linea %2: la linea tiene %3 caracteres; el maximo es %4.")
-                               .arg(fileName)
-                               .arg(i + 1)
-                               .arg(text.size())
-                               .arg(kMaxLineCharacters));
+                               .arg(fileName, QString::number(i + 1), QString::number(text.size()),
+                                    QString::number(kMaxLineCharacters)));
         lines.append({static_cast<int>(i + 1), text.split(separator)});
     }
     if (lines.isEmpty())

@@ -72,23 +72,19 @@ QVector<QStringList> readSheet(const QString& path, const QString& sheetName)
     const QString fileName = QFileInfo(path).fileName();
     if (QFileInfo(path).size() > kMaxDocumentFileBytes)
         throw AppError(QString("el libro %1 tiene %2 bytes; un documento no puede pasar de %3 bytes.")
-                           .arg(fileName)
-                           .arg(QFileInfo(path).size())
-                           .arg(kMaxDocumentFileBytes));
+                           .arg(fileName, QString::number(QFileInfo(path).size()),
+                                QString::number(kMaxDocumentFileBytes)));
     FreexlHandle workbook(path);
     if (workbook.openResult() != FREEXL_OK)
         throw AppError(QString("no se pudo leer el libro %1: no es un libro de Excel 97 o esta danado (FreeXL %2).")
-                           .arg(fileName)
-                           .arg(workbook.openResult()));
+                           .arg(fileName, QString::number(workbook.openResult())));
     selectSheet(workbook.get(), sheetName, fileName);
     unsigned int rows = 0;
     unsigned short columns = 0;
     freexl_worksheet_dimensions(workbook.get(), &rows, &columns);
     if (rows > kMaxRows)
         throw AppError(QString("la hoja %1 tiene %2 filas; un documento no puede pasar de %3.")
-                           .arg(sheetName)
-                           .arg(rows)
-                           .arg(kMaxRows));
+                           .arg(sheetName, QString::number(rows), QString::number(kMaxRows)));
     QVector<QStringList> cells;
     for (unsigned int r = 0; r < rows; ++r) {
         QStringList row;
@@ -97,9 +93,7 @@ QVector<QStringList> readSheet(const QString& path, const QString& sheetName)
             const int result = freexl_get_cell_value(workbook.get(), r, c, &cell);
             if (result != FREEXL_OK)
                 throw AppError(QString("la hoja %1 esta danada en la fila %2 (FreeXL %3).")
-                                   .arg(sheetName)
-                                   .arg(r + 1)
-                                   .arg(result));
+                                   .arg(sheetName, QString::number(r + 1), QString::number(result)));
             row << cellText(cell);
         }
         cells << row;

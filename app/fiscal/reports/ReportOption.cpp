@@ -37,7 +37,6 @@ int runReportOption(const QString& which)
         return 1;
     }
     QTextStream(stdout) << QString("Reporte %1 impreso en la impresora fiscal (modelo %2).\n")
-                               .arg(name.toUpper())
-                               .arg(sender.model());
+                               .arg(name.toUpper(), QString::number(sender.model()));
     return 0;
 }
