@@ -137,9 +137,11 @@ DbError Database::translate(const QSqlError& error, const QString& sql)
                        constraint);
     if (code == -913 || text.contains("lock conflict") || text.contains("update conflict") ||
         text.contains("deadlock"))
+        // Said in the operator's words, with the server's own text kept for whoever supports the shop.
         return DbError(DbError::Kind::LockConflict,
                        QString::fromUtf8("Otro puesto u otro programa está modificando el mismo registro; "
-                                         "no se guardó. Intente nuevamente en un momento."),
+                                         "no se guardó. Intente nuevamente en un momento. (motor: %1)")
+                           .arg(text.simplified()),
                        detail);
     if (text.contains("connection") || text.contains("network") || text.contains("shutdown"))
         return DbError(DbError::Kind::Connection,

@@ -214,6 +214,8 @@ TEST(Dataset, ARowAnotherConnectionHoldsIsRefusedAtOnce)
         EXPECT_EQ(e.kind(), DbError::Kind::LockConflict);
         EXPECT_TRUE(e.message().startsWith("Otro puesto u otro programa está modificando el mismo registro"))
             << e.message().toStdString();
+        // The server's own text stays, for whoever supports the shop.
+        EXPECT_TRUE(e.message().contains("(motor: ") && e.message().contains("conflict")) << e.message().toStdString();
     }
     {
         std::lock_guard lock(m);

@@ -1,0 +1,249 @@
+// Several desks on one database server, each a separate process with its own data folder
+// and virtual printer, against a Firebird server this program starts for itself.
+#include "Database.h"
+#include "FirebirdTestServer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+// A desk without a window (desk_driver), driven one command at a time.
+class Desk {
+public:
+    Desk(const QString& name, const QString& database, const QString& folder)
+        : name_(name), database_(database), folder_(folder + "/" + name)
+    {
+        start();
+    }
+    ~Desk()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.write("salir\n");
+            if (!process_.waitForFinished(10000))
+                process_.kill();
+        }
+    }
+
+    // Sends one command; the answer's fields, "ok" or "error" first.
+    QStringList send(const QString& command)
+    {
+        post(command);
+        return readAnswer(command);
+    }
+    // Sends a command whose answer is read later (desks working at the same time).
+    void post(const QString& command) { process_.write(command.toUtf8() + "\n"); }
+    QStringList answer() { return readAnswer("the last command"); }
+    // As send(), failing the test when the desk answers with an error.
+    QStringList ok(const QString& command)
+    {
+        const QStringList answer = send(command);
+        EXPECT_EQ(answer.value(0), "ok") << name_.toStdString() << ": " << command.toStdString() << " -> "
+                                         << answer.join('|').toStdString();
+        return answer;
+    }
+    // The machine goes down in the middle of whatever it was doing.
+    void kill()
+    {
+        ::kill(static_cast<pid_t>(process_.processId()), SIGKILL);
+        process_.waitForFinished(10000);
+    }
+    void restart() { start(); }
+    // The virtual printer's paper tape.
+    QString tape() const
+    {
+        QFile f(folder_ + "/hka/hka-journal.txt");
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    QString serial() const { return QString("DESK%1").arg(name_).leftJustified(13, '0').left(13); }
+
+private:
+    void start()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& key : env.keys())
+            if (key.startsWith("TARNELKAV_") || key.startsWith("FIREBIRD"))
+                env.remove(key);
+        env.insert("TARNELKAV_CONFIG", folder_ + "/tarnelkav.ini");
+        env.insert("TARNELKAV_DATA", folder_);
+        env.insert("TARNELKAV_DATABASE", database_);
+        env.insert("TARNELKAV_DATABASE_PASSWORD", FirebirdTestServer::instance().password());
+        env.insert("TARNELKAV_INSTALLATION_DESK", name_);
+        env.insert("TARNELKAV_PRINTER_VIRTUALSERIAL", serial());
+        QDir().mkpath(folder_);
+        process_.setProcessEnvironment(env);
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(DESK_DRIVER, QStringList());
+        ASSERT_TRUE(process_.waitForStarted(10000)) << process_.errorString().toStdString();
+        const QStringList started = readAnswer("start");
+        ASSERT_EQ(started.value(0), "ok") << started.join('|').toStdString();
+    }
+
+    QStringList readAnswer(const QString& command)
+    {
+        while (!process_.canReadLine())
+            if (!process_.waitForReadyRead(60000)) {
+                ADD_FAILURE() << name_.toStdString() << " gave no answer to " << command.toStdString();
+                return {"error", "no answer"};
+            }
+        return QString::fromUtf8(process_.readLine()).trimmed().split('|');
+    }
+
+    QString name_, database_, folder_;
+    QProcess process_;
+};
+
+class Desks : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(FirebirdTestServer::instance().failure(), "");
+        const QString alias = QString::fromStdString(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        database_ = FirebirdTestServer::instance().newDatabase(alias.toLower());
+        ASSERT_FALSE(database_.isEmpty());
+        db_.open(database_, FirebirdTestServer::instance().password());
+    }
+
+    std::unique_ptr<Desk> desk(const QString& name) { return std::make_unique<Desk>(name, database_, dir_.path()); }
+    QVariant scalar(const QString& sql, const QVariantList& params = {}) { return db_.scalar(sql, params); }
+
+    QTemporaryDir dir_;
+    QString database_;
+    Database db_{"desk-check"};
+};
+
+TEST_F(Desks, TwoDesksCaptureTheSameKindAtOnceAndEachPrintsItsOwnOnItsOwnPrinter)
+{
+    auto a = desk("A");
+    auto b = desk("B");
+    a->ok("abrir");
+    b->ok("abrir");
+    const QString idA = a->ok("nuevo 1 8-111 CLIENTE DE LA CAJA A").value(1);
+    const QString idB = b->ok("nuevo 1 8-222 CLIENTE DE LA CAJA B").value(1);
+    EXPECT_NE(idA, idB);
+    EXPECT_EQ(a->ok("linea A1 1 10.00").value(1), "10.70");
+    EXPECT_EQ(b->ok("linea B1 2 5.00").value(1), "10.70");
+    EXPECT_EQ(b->ok("linea B2 1 1.00").value(1), "11.77");  // each desk's totals are its own lines only
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM MOVIMIENTO WHERE DOCUMENTO = 'EN PROCESO' AND TRANSACCION = 1").toInt(), 2);
+    a->ok("pago");
+    b->ok("pago");
+    EXPECT_EQ(b->ok("guardar").value(1), b->serial() + " 00000001");
+    EXPECT_EQ(a->ok("guardar").value(1), a->serial() + " 00000001");
+
+    EXPECT_TRUE(a->tape().contains("CLIENTE DE LA CAJA A"));
+    EXPECT_FALSE(a->tape().contains("CAJA B"));
+    EXPECT_TRUE(b->tape().contains("ARTICULO B2"));
+    EXPECT_FALSE(b->tape().contains("ARTICULO A1"));
+    EXPECT_EQ(scalar("SELECT PUESTO || ' ' || DOCUMENTO || ' ' || TOTAL FROM MOVIMIENTO WHERE IDMOVIMIENTO = ?",
+                     {idA}).toString(), "A " + a->serial() + " 00000001 10.70");
+    EXPECT_EQ(scalar("SELECT PUESTO || ' ' || DOCUMENTO || ' ' || TOTAL FROM MOVIMIENTO WHERE IDMOVIMIENTO = ?",
+                     {idB}).toString(), "B " + b->serial() + " 00000001 11.77");
+}
+
+TEST_F(Desks, OpeningAWindowCleansUpOnlyItsOwnDeskAndKeepsTheOthersCapturesWhole)
+{
+    auto a = desk("A");
+    auto c = desk("C");
+    a->ok("abrir");
+    c->ok("abrir");
+    // C left a credit note in capture below newer documents: its own next opening drops it.
+    const QString lostC = c->ok("nuevo 2 8-333 NOTA OLVIDADA").value(1);
+    c->ok("linea C1 1 3.00");
+    c->kill();
+    a->ok("nuevo 1 8-111 PRIMERA");
+    a->ok("linea A1 1 1.00");
+    a->ok("pago");
+    a->ok("guardar");
+    const QString liveA = a->ok("nuevo 1 8-112 EN CURSO EN A").value(1);
+    a->ok("linea A2 1 2.00");
+    a->ok("linea A3 1 3.00");
+
+    // A third desk opens its window in the middle of A's capture.
+    auto b = desk("B");
+    const QStringList opened = b->ok("abrir");
+    EXPECT_EQ(opened.value(1), "0") << "a desk with no documents shows none of another desk's";
+    EXPECT_EQ(opened.value(4), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM MOVIMIENTODETALLE WHERE IDMOVIMIENTO = ?", {liveA}).toInt(), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM MOVIMIENTO WHERE IDMOVIMIENTO = ?", {lostC}).toInt(), 1);
+
+    // C comes back: its capture is its last header, so it is resumed; A's stays as it was.
+    c->restart();
+    EXPECT_EQ(c->ok("abrir"), (QStringList{"ok", lostC, "EN PROCESO", "1", "1"}));
+    a->ok("pago");
+    EXPECT_TRUE(a->ok("guardar").value(1).endsWith(" 00000002"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM MOVIMIENTODETALLE WHERE IDMOVIMIENTO = ?", {liveA}).toInt(), 2);
+}
+
+TEST_F(Desks, ADeskKilledInTheMiddleOfACaptureFindsExactlyItsOwnCaptureAgain)
+{
+    auto a = desk("A");
+    auto b = desk("B");
+    a->ok("abrir");
+    b->ok("abrir");
+    const QString idA = a->ok("nuevo 1 8-111 CAJA A").value(1);
+    a->ok("linea A1 3 1.00");
+    a->ok("linea A2 1 4.00");
+    const QString idB = b->ok("nuevo 1 8-222 CAJA B").value(1);
+    b->ok("linea B1 1 9.00");
+    a->kill();
+    b->ok("linea B2 1 1.00");
+
+    a->restart();
+    EXPECT_EQ(a->ok("abrir"), (QStringList{"ok", idA, "EN PROCESO", "2", "1"}));
+    b->ok("pago");
+    EXPECT_EQ(b->ok("guardar").value(1), b->serial() + " 00000001");
+    a->ok("linea A3 1 1.00");
+    a->ok("pago");
+    EXPECT_EQ(a->ok("guardar").value(1), a->serial() + " 00000001");
+    EXPECT_TRUE(a->tape().contains("ARTICULO A3"));
+    EXPECT_FALSE(a->tape().contains("ARTICULO B"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM MOVIMIENTODETALLE WHERE IDMOVIMIENTO = ?", {idA}).toInt(), 3);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM MOVIMIENTODETALLE WHERE IDMOVIMIENTO = ?", {idB}).toInt(), 2);
+}
+
+TEST_F(Desks, KeysStayUniqueWithThreeDesksStoringAtOnce)
+{
+    constexpr int kDocuments = 20, kLines = 4;
+    std::vector<std::unique_ptr<Desk>> desks;
+    for (const char* name : {"A", "B", "C"}) {
+        desks.push_back(desk(name));
+        desks.back()->ok("abrir");
+    }
+    // Every desk draws header, line, payment and customer keys at the same moments.
+    for (size_t i = 0; i < desks.size(); ++i)
+        desks[i]->post(QString("facturas %1 %2 D%3").arg(kDocuments).arg(kLines).arg(i));
+    for (auto& d : desks)
+        EXPECT_EQ(d->answer().mid(0, 2), (QStringList{"ok", QString::number(kDocuments)}));
+
+    const int documents = kDocuments * static_cast<int>(desks.size());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM MOVIMIENTO WHERE DOCUMENTO <> 'EN PROCESO'").toInt(), documents);
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT IDMOVIMIENTODETALLE) FROM MOVIMIENTODETALLE").toInt(), documents * kLines);
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT IDMOVIMIENTOPAGO) FROM MOVIMIENTOPAGO").toInt(), documents);
+    // Every document kept its own lines and its own new customer.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM MOVIMIENTO M WHERE ? <> "
+                     "(SELECT COUNT(*) FROM MOVIMIENTODETALLE D WHERE D.IDMOVIMIENTO = M.IDMOVIMIENTO)",
+                     {kLines})
+                  .toInt(),
+              0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM MOVIMIENTO M JOIN CLIENTE C ON C.IDCLIENTE = M.IDCLIENTE AND C.IDT = M.IDT")
+                  .toInt(),
+              documents);
+    for (auto& d : desks)
+        EXPECT_EQ(scalar("SELECT COUNT(*) || ' ' || MAX(DOCUMENTO) FROM MOVIMIENTO WHERE DOCUMENTO STARTING WITH ?",
+                         {d->serial()})
+                      .toString(),
+                  QString("%1 %2 %3").arg(kDocuments).arg(d->serial()).arg(kDocuments, 8, 10, QChar('0')));
+}
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
