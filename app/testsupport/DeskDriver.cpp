@@ -23,17 +23,18 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
 class Desk {
 public:
-    Desk() : model_(dm_) { installFiscalPrinting(model_); }
-
     QString start()
     {
         dm_.start(settings().dataFolder() + "/no-sys");
         notes_.messages.clear();  // the start's printer message
+        model_ = std::make_unique<MovimientoModel>(dm_);
+        installFiscalPrinting(*model_);
         return "ok";
     }
 
@@ -66,45 +67,45 @@ public:
 private:
     QString abrir()
     {
-        model_.open();
-        const Dataset& h = model_.tbMovimiento;
+        model_->open();
+        const Dataset& h = model_->tbMovimiento;
         return QString("ok|%1|%2|%3|%4")
             .arg(h.isEmpty() ? 0 : h.integer("IDMOVIMIENTO"))
             .arg(h.isEmpty() ? QString() : h.text("DOCUMENTO"))
-            .arg(model_.tbMovimientoDetalle.recordCount())
-            .arg(model_.state() == MovimientoModel::State::Capturing ? 1 : 0);
+            .arg(model_->tbMovimientoDetalle.recordCount())
+            .arg(model_->state() == MovimientoModel::State::Capturing ? 1 : 0);
     }
 
     QString nuevo(int kind, const QString& idt, const QString& name)
     {
-        model_.actNuevoExecute();
-        Dataset& h = model_.tbMovimiento;
+        model_->actNuevoExecute();
+        Dataset& h = model_->tbMovimiento;
         h.setValue("TRANSACCION", kind);
         h.setValue("IDT", idt);
         h.setValue("NOMBRECLIENTE", name);
         if (kind != 1)
             h.setValue("DOCUMENTOREF", "00000001");
-        model_.enterLinesGrid();
-        model_.tbMovimientoDetalle.cancel();
+        model_->enterLinesGrid();
+        model_->tbMovimientoDetalle.cancel();
         return QString("ok|%1").arg(h.integer("IDMOVIMIENTO"));
     }
 
     QString linea(const QString& code, const QString& quantity, const QString& price)
     {
-        model_.appendLine({code, "ARTICULO " + code, quantity, price});
-        return "ok|" + model_.tbMovimiento.money("TOTAL").toShortString();
+        model_->appendLine({code, "ARTICULO " + code, quantity, price});
+        return "ok|" + model_->tbMovimiento.money("TOTAL").toString(2);
     }
 
     QString pago()
     {
-        model_.appendPayment(1, model_.tbMovimiento.money("TOTAL"));
+        model_->appendPayment(1, model_->tbMovimiento.money("TOTAL"));
         return "ok";
     }
 
     QString guardar()
     {
-        model_.actImprimirExecute();
-        const QString documento = model_.tbMovimiento.text("DOCUMENTO");
+        model_->actImprimirExecute();
+        const QString documento = model_->tbMovimiento.text("DOCUMENTO");
         if (documento == kEnProceso)
             return "error|not printed";
         return "ok|" + documento;
@@ -133,7 +134,7 @@ private:
     RecordingNotifier notes_;
     ScopedNotifier scoped_{notes_};
     TdmGeneral dm_;
-    MovimientoModel model_;
+    std::unique_ptr<MovimientoModel> model_;
 };
 
 void answer(const QString& line)

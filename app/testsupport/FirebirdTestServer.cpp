@@ -174,7 +174,23 @@ QString FirebirdTestServer::prepareFolder()
         if (!QFile::copy(f.absoluteFilePath(), folder_ + "/intl/" + f.fileName()))
             return "cannot copy " + f.absoluteFilePath();
     password_ = QString::number(QRandomGenerator::global()->generate64(), 36);
+    // The configuration comes first: without it isql-fb would reach the system's security database.
+    if (const QString written = writeConfiguration(freeLoopbackPort()); !written.isEmpty())
+        return written;
     return writeAliases();
+}
+
+QString FirebirdTestServer::writeConfiguration(int port)
+{
+    port_ = port;
+    const QString conf = QString("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nServerMode = Super\n"
+                                 "SecurityDatabase = %2/security3.fdb\nAuthServer = Srp\nUserManager = Srp\n")
+                             .arg(port_)
+                             .arg(folder_);
+    QFile f(folder_ + "/firebird.conf");
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(conf.toUtf8()) != conf.toUtf8().size())
+        return "cannot write firebird.conf";
+    return {};
 }
 
 QStringList FirebirdTestServer::serverEnvironment() const
@@ -223,14 +239,10 @@ QString FirebirdTestServer::createTemplateDatabase()
 
 QString FirebirdTestServer::startServer()
 {
-    const QString conf = QString("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nServerMode = Super\n"
-                                 "SecurityDatabase = %2/security3.fdb\nAuthServer = Srp\nUserManager = Srp\n");
     for (int attempt = 0; attempt < 3; ++attempt) {
-        port_ = freeLoopbackPort();
-        QFile f(folder_ + "/firebird.conf");
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(conf.arg(port_).arg(folder_).toUtf8()) < 0)
-            return "cannot write firebird.conf";
-        f.close();
+        if (attempt > 0)
+            if (const QString written = writeConfiguration(freeLoopbackPort()); !written.isEmpty())
+                return written;
         pid_ = spawn(kServerProgram, {}, serverEnvironment(), folder_ + "/server.log");
         for (int waited = 0; waited < 10000; waited += 20) {
             if (listensOn(pid_, port_))

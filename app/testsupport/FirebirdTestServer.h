@@ -27,6 +27,7 @@ public:
 private:
     FirebirdTestServer();
     QString prepareFolder();
+    QString writeConfiguration(int port);
     QString createSecurityDatabase() const;
     QString createTemplateDatabase();
     QString startServer();

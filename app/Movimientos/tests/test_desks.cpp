@@ -2,6 +2,7 @@
 // and virtual printer, against a Firebird server this program starts for itself.
 #include "Database.h"
 #include "FirebirdTestServer.h"
+#include "QtPrinters.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,7 +51,9 @@ public:
     // The machine goes down in the middle of whatever it was doing.
     void kill()
     {
-        ::kill(static_cast<pid_t>(process_.processId()), SIGKILL);
+        const qint64 pid = process_.processId();
+        ASSERT_GT(pid, 0) << name_.toStdString() << " is not running";
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
         process_.waitForFinished(10000);
     }
     void restart() { start(); }
@@ -102,7 +105,7 @@ class Desks : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(FirebirdTestServer::instance().failure(), "");
+        ASSERT_EQ(FirebirdTestServer::instance().failure().toStdString(), "");
         const QString alias = QString::fromStdString(::testing::UnitTest::GetInstance()->current_test_info()->name());
         database_ = FirebirdTestServer::instance().newDatabase(alias.toLower());
         ASSERT_FALSE(database_.isEmpty());

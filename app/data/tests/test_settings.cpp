@@ -153,7 +153,7 @@ TEST(Settings, TheDeskIsTheHostNameUnlessNamedAndANameMustFitTheTransactions)
     writeFile(path, "[installation]\ndesk=\n");
     ASSERT_EQ(Settings(path).problems().size(), 1);
     EXPECT_TRUE(Settings(path).problems()[0].contains("de installation/desk está vacío"));
-    writeFile(path, "[installation]\ndesk=" + QString(101, 'x') + "\n");
+    writeFile(path, "[installation]\ndesk=" + QByteArray(101, 'x') + "\n");
     ASSERT_EQ(Settings(path).problems().size(), 1);
     EXPECT_TRUE(Settings(path).problems()[0].contains("tiene más de 100 letras"));
 }
