@@ -1,104 +1,30 @@
 // Several desks on one database server, each a separate process with its own data folder
 // and virtual printer, against a Firebird server this program starts for itself.
 #include "Database.h"
+#include "DeskProcess.h"
 #include "FirebirdTestServer.h"
 #include "QtPrinters.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <memory>
 
 namespace {
-// A desk without a window (desk_driver), driven one command at a time.
-class Desk {
+// A desk process whose every command is expected to succeed unless the test says otherwise.
+class Desk : public DeskProcess {
 public:
-    Desk(const QString& name, const QString& database, const QString& folder)
-        : name_(name), database_(database), folder_(folder + "/" + name)
-    {
-        start();
-    }
-    ~Desk()
-    {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.write("salir\n");
-            if (!process_.waitForFinished(10000))
-                process_.kill();
-        }
-    }
+    using DeskProcess::DeskProcess;
 
-    // Sends one command; the answer's fields, "ok" or "error" first.
-    QStringList send(const QString& command)
-    {
-        post(command);
-        return readAnswer(command);
-    }
-    // Sends a command whose answer is read later (desks working at the same time).
-    void post(const QString& command) { process_.write(command.toUtf8() + "\n"); }
-    QStringList answer() { return readAnswer("the last command"); }
-    // As send(), failing the test when the desk answers with an error.
     QStringList ok(const QString& command)
     {
         const QStringList answer = send(command);
-        EXPECT_EQ(answer.value(0), "ok") << name_.toStdString() << ": " << command.toStdString() << " -> "
+        EXPECT_EQ(answer.value(0), "ok") << name().toStdString() << ": " << command.toStdString() << " -> "
                                          << answer.join('|').toStdString();
         return answer;
     }
-    // The machine goes down in the middle of whatever it was doing.
-    void kill()
-    {
-        const qint64 pid = process_.processId();
-        ASSERT_GT(pid, 0) << name_.toStdString() << " is not running";
-        ::kill(static_cast<pid_t>(pid), SIGKILL);
-        process_.waitForFinished(10000);
-    }
-    void restart() { start(); }
-    // The virtual printer's paper tape.
-    QString tape() const
-    {
-        QFile f(folder_ + "/hka/hka-journal.txt");
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-    QString serial() const { return QString("DESK%1").arg(name_).leftJustified(13, '0').left(13); }
-
-private:
-    void start()
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const QString& key : env.keys())
-            if (key.startsWith("TARNELKAV_") || key.startsWith("FIREBIRD"))
-                env.remove(key);
-        env.insert("TARNELKAV_CONFIG", folder_ + "/tarnelkav.ini");
-        env.insert("TARNELKAV_DATA", folder_);
-        env.insert("TARNELKAV_DATABASE", database_);
-        env.insert("TARNELKAV_DATABASE_PASSWORD", FirebirdTestServer::instance().password());
-        env.insert("TARNELKAV_INSTALLATION_DESK", name_);
-        env.insert("TARNELKAV_PRINTER_VIRTUALSERIAL", serial());
-        QDir().mkpath(folder_);
-        process_.setProcessEnvironment(env);
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(DESK_DRIVER, QStringList());
-        ASSERT_TRUE(process_.waitForStarted(10000)) << process_.errorString().toStdString();
-        const QStringList started = readAnswer("start");
-        ASSERT_EQ(started.value(0), "ok") << started.join('|').toStdString();
-    }
-
-    QStringList readAnswer(const QString& command)
-    {
-        while (!process_.canReadLine())
-            if (!process_.waitForReadyRead(60000)) {
-                ADD_FAILURE() << name_.toStdString() << " gave no answer to " << command.toStdString();
-                return {"error", "no answer"};
-            }
-        return QString::fromUtf8(process_.readLine()).trimmed().split('|');
-    }
-
-    QString name_, database_, folder_;
-    QProcess process_;
+    void restart() { ASSERT_EQ(start(), "") << name().toStdString(); }
 };
 
 class Desks : public ::testing::Test {
@@ -112,7 +38,12 @@ protected:
         db_.open(database_, FirebirdTestServer::instance().password());
     }
 
-    std::unique_ptr<Desk> desk(const QString& name) { return std::make_unique<Desk>(name, database_, dir_.path()); }
+    std::unique_ptr<Desk> desk(const QString& name)
+    {
+        auto d = std::make_unique<Desk>(name, database_, FirebirdTestServer::instance().password(), dir_.path());
+        EXPECT_EQ(d->start(), "") << name.toStdString();
+        return d;
+    }
     QVariant scalar(const QString& sql, const QVariantList& params = {}) { return db_.scalar(sql, params); }
 
     QTemporaryDir dir_;
@@ -157,7 +88,7 @@ TEST_F(Desks, OpeningAWindowCleansUpOnlyItsOwnDeskAndKeepsTheOthersCapturesWhole
     // C left a credit note in capture below newer documents: its own next opening drops it.
     const QString lostC = c->ok("nuevo 2 8-333 NOTA OLVIDADA").value(1);
     c->ok("linea C1 1 3.00");
-    c->kill();
+    ASSERT_TRUE(c->kill());
     a->ok("nuevo 1 8-111 PRIMERA");
     a->ok("linea A1 1 1.00");
     a->ok("pago");
@@ -193,7 +124,7 @@ TEST_F(Desks, ADeskKilledInTheMiddleOfACaptureFindsExactlyItsOwnCaptureAgain)
     a->ok("linea A2 1 4.00");
     const QString idB = b->ok("nuevo 1 8-222 CAJA B").value(1);
     b->ok("linea B1 1 9.00");
-    a->kill();
+    ASSERT_TRUE(a->kill());
     b->ok("linea B2 1 1.00");
 
     a->restart();
