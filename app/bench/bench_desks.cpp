@@ -4,6 +4,7 @@
 // second over all desks, the worst time of one print, and how four desks compare to one.
 //
 //   bench_desks [documents per desk, default 200]
+#include "BenchSupport.h"
 #include "DeskProcess.h"
 #include "FirebirdTestServer.h"
 
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <memory>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -22,9 +24,19 @@ struct Round {
     int failed = 0;
     qint64 worstPrintMs = 0;
     double documentsPerSecond = 0;
+    double serverCpuMsPerDocument = 0;
+    double desksCpuMsPerDocument = 0;
 };
 
-Round run(int deskCount, int documents, const QString& folder)
+// Processor time of the desks that have ended, in seconds.
+double endedDesksCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+Round print(int deskCount, int documents, const QString& folder)
 {
     FirebirdTestServer& server = FirebirdTestServer::instance();
     const QString database = server.newDatabase(QString("desks%1").arg(deskCount));
@@ -57,6 +69,32 @@ Round run(int deskCount, int documents, const QString& folder)
     round.documentsPerSecond = round.printed * 1000.0 / std::max<qint64>(1, elapsed.elapsed());
     return round;
 }
+
+// One round, with the processor time the server and the desks spent per document.
+Round run(int deskCount, int documents, const QString& folder)
+{
+    const double server = FirebirdTestServer::instance().cpuSeconds();
+    const double desks = endedDesksCpuSeconds();
+    Round round = print(deskCount, documents, folder);
+    const double printed = std::max(1, round.printed);
+    round.serverCpuMsPerDocument = (FirebirdTestServer::instance().cpuSeconds() - server) * 1000 / printed;
+    round.desksCpuMsPerDocument = (endedDesksCpuSeconds() - desks) * 1000 / printed;
+    return round;
+}
+
+void report(QTextStream& out, const QString& title, const Round& r)
+{
+    out << QString("%1: %2 documents, %3 failed, %4 documents/s, worst print %5 ms; processor per document: "
+                   "server %6 ms, desks %7 ms\n")
+               .arg(title)
+               .arg(r.printed)
+               .arg(r.failed)
+               .arg(r.documentsPerSecond, 0, 'f', 1)
+               .arg(r.worstPrintMs)
+               .arg(r.serverCpuMsPerDocument, 0, 'f', 1)
+               .arg(r.desksCpuMsPerDocument, 0, 'f', 1);
+    out.flush();
+}
 }
 
 int main(int argc, char** argv)
@@ -68,21 +106,12 @@ int main(int argc, char** argv)
         QTextStream(stderr) << "the Firebird server did not start: " << failure << '\n';
         return 1;
     }
-    QTemporaryDir folder;
+    QTemporaryDir folder(benchFolderTemplate());  // the virtual printers' files in memory
     const Round one = run(1, documents, folder.path());
-    out << QString("1 desk:  %1 documents, %2 failed, %3 documents/s, worst print %4 ms\n")
-               .arg(one.printed)
-               .arg(one.failed)
-               .arg(one.documentsPerSecond, 0, 'f', 1)
-               .arg(one.worstPrintMs);
-    out.flush();
+    report(out, "1 desk", one);
     const Round four = run(4, documents, folder.path());
+    report(out, "4 desks", four);
     const double ratio = one.documentsPerSecond > 0 ? four.documentsPerSecond / one.documentsPerSecond : 0;
-    out << QString("4 desks: %1 documents, %2 failed, %3 documents/s, worst print %4 ms\n")
-               .arg(four.printed)
-               .arg(four.failed)
-               .arg(four.documentsPerSecond, 0, 'f', 1)
-               .arg(four.worstPrintMs);
     out << QString("four desks against one: %1 times (target at least 1.6, and no failed document)\n")
                .arg(ratio, 0, 'f', 2);
     return one.failed + four.failed == 0 ? 0 : 1;

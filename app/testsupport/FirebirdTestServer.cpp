@@ -272,6 +272,17 @@ void FirebirdTestServer::stop()
     pid_ = 0;
 }
 
+double FirebirdTestServer::cpuSeconds() const
+{
+    QFile stat(QString("/proc/%1/stat").arg(pid_));
+    if (pid_ <= 0 || !stat.open(QIODevice::ReadOnly))
+        return 0;
+    // The fields after the command name: state is the first, utime the 12th and stime the 13th.
+    const QString line = QString::fromLatin1(stat.readAll());
+    const QStringList fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 QString FirebirdTestServer::newDatabase(const QString& alias)
 {
     const QString path = QString("%1/db/%2.fdb").arg(folder_, alias);

@@ -21,6 +21,8 @@ public:
     // "127.0.0.1/<port>:<alias>" that desks put into `database/location`; empty when the
     // server does not run or the copy fails.
     QString newDatabase(const QString& alias);
+    // Processor time the server has used so far, in seconds (for benchmarks).
+    double cpuSeconds() const;
     // Why the server could not start; empty when it runs.
     const QString& failure() const { return failure_; }
 
