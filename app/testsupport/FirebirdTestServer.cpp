@@ -162,7 +162,10 @@ FirebirdTestServer::~FirebirdTestServer()
 
 QString FirebirdTestServer::prepareFolder()
 {
-    QTemporaryDir dir(QDir::tempPath() + "/tarnelkav-fbserver-XXXXXX");
+    // In memory where the machine offers it: the figures and the tests' time are then the
+    // server's own work, not the disk's.
+    const QString base = QDir("/dev/shm").exists() ? QString("/dev/shm") : QDir::tempPath();
+    QTemporaryDir dir(base + "/tarnelkav-fbserver-XXXXXX");
     if (!dir.isValid())
         return "no temporary folder for the server";
     dir.setAutoRemove(false);

@@ -79,13 +79,14 @@ TEST_F(Desks, TwoDesksCaptureTheSameKindAtOnceAndEachPrintsItsOwnOnItsOwnPrinter
                      {idB}).toString(), "B " + b->serial() + " 00000001 11.77");
 }
 
-TEST_F(Desks, OpeningAWindowCleansUpOnlyItsOwnDeskAndKeepsTheOthersCapturesWhole)
+TEST_F(Desks, OpeningAWindowLeavesEveryOtherDesksCaptureUntouched)
 {
     auto a = desk("A");
     auto c = desk("C");
     a->ok("abrir");
     c->ok("abrir");
-    // C left a credit note in capture below newer documents: its own next opening drops it.
+    // C goes down with a credit note in capture; A then prints and captures above it, so
+    // neither capture is the newest header of the database when B opens.
     const QString lostC = c->ok("nuevo 2 8-333 NOTA OLVIDADA").value(1);
     c->ok("linea C1 1 3.00");
     ASSERT_TRUE(c->kill());
