@@ -2,6 +2,7 @@
 
 #include "FirebirdErrors.h"
 #include "Money.h"
+#include "NoWaitTransactions.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -50,6 +51,9 @@ QSqlDatabase Database::connection() const { return QSqlDatabase::database(connec
 
 QSqlQuery Database::exec(const QString& sql, const QVariantList& params) const
 {
+    // A look-up outside a transaction of ours reads only: the server starts it cheaply.
+    static const QRegularExpression reading("^\\s*SELECT\\b", QRegularExpression::CaseInsensitiveOption);
+    const ReadOnlyTransactions readOnly(transactionDepth_ == 0 && reading.match(sql).hasMatch());
     QSqlQuery query(connection());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
