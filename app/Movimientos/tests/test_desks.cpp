@@ -38,10 +38,13 @@ protected:
         db_.open(database_, FirebirdTestServer::instance().password());
     }
 
-    std::unique_ptr<Desk> desk(const QString& name)
+    // A desk started with its transaction window open, or only started.
+    std::unique_ptr<Desk> desk(const QString& name, bool openWindow = true)
     {
         auto d = std::make_unique<Desk>(name, database_, FirebirdTestServer::instance().password(), dir_.path());
         EXPECT_EQ(d->start(), "") << name.toStdString();
+        if (openWindow)
+            d->ok("abrir");
         return d;
     }
     QVariant scalar(const QString& sql, const QVariantList& params = {}) { return db_.scalar(sql, params); }
@@ -55,8 +58,6 @@ TEST_F(Desks, TwoDesksCaptureTheSameKindAtOnceAndEachPrintsItsOwnOnItsOwnPrinter
 {
     auto a = desk("A");
     auto b = desk("B");
-    a->ok("abrir");
-    b->ok("abrir");
     const QString idA = a->ok("nuevo 1 8-111 CLIENTE DE LA CAJA A").value(1);
     const QString idB = b->ok("nuevo 1 8-222 CLIENTE DE LA CAJA B").value(1);
     EXPECT_NE(idA, idB);
@@ -83,8 +84,6 @@ TEST_F(Desks, OpeningAWindowLeavesEveryOtherDesksCaptureUntouched)
 {
     auto a = desk("A");
     auto c = desk("C");
-    a->ok("abrir");
-    c->ok("abrir");
     // C goes down with a credit note in capture; A then prints and captures above it, so
     // neither capture is the newest header of the database when B opens.
     const QString lostC = c->ok("nuevo 2 8-333 NOTA OLVIDADA").value(1);
@@ -99,7 +98,7 @@ TEST_F(Desks, OpeningAWindowLeavesEveryOtherDesksCaptureUntouched)
     a->ok("linea A3 1 3.00");
 
     // A third desk opens its window in the middle of A's capture.
-    auto b = desk("B");
+    auto b = desk("B", false);
     const QStringList opened = b->ok("abrir");
     EXPECT_EQ(opened.value(1), "0") << "a desk with no documents shows none of another desk's";
     EXPECT_EQ(opened.value(4), "0");
@@ -118,8 +117,6 @@ TEST_F(Desks, ADeskKilledInTheMiddleOfACaptureFindsExactlyItsOwnCaptureAgain)
 {
     auto a = desk("A");
     auto b = desk("B");
-    a->ok("abrir");
-    b->ok("abrir");
     const QString idA = a->ok("nuevo 1 8-111 CAJA A").value(1);
     a->ok("linea A1 3 1.00");
     a->ok("linea A2 1 4.00");
@@ -145,10 +142,8 @@ TEST_F(Desks, KeysStayUniqueWithThreeDesksStoringAtOnce)
 {
     constexpr int kDocuments = 20, kLines = 4;
     std::vector<std::unique_ptr<Desk>> desks;
-    for (const char* name : {"A", "B", "C"}) {
+    for (const char* name : {"A", "B", "C"})
         desks.push_back(desk(name));
-        desks.back()->ok("abrir");
-    }
     // Every desk draws header, line, payment and customer keys at the same moments.
     for (size_t i = 0; i < desks.size(); ++i)
         desks[i]->post(QString("facturas %1 %2 D%3").arg(kDocuments).arg(kLines).arg(i));
