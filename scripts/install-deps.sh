@@ -26,6 +26,8 @@ test_packages=(
   libgtest-dev libgmock-dev
   # ODBC drivers and the servers behind them (the tests start private instances)
   libsqliteodbc odbc-mariadb mariadb-server
+  # a Firebird server for the several-desk tests (each test program starts its own)
+  firebird3.0-server
   # serial-line pairs, a virtual display
   socat xvfb xauth
   # reading back exported workbooks (unzip) and printed pages (pdftotext)

@@ -5,16 +5,6 @@
 #include "TdmGeneral.h"
 #include "WaitService.h"
 
-namespace {
-void refusePrinted(Dataset& header)
-{
-    if (header.text("DOCUMENTO") != kEnProceso) {
-        notifier().message(QString::fromUtf8("¡Operación no permitida!"), Notifier::Kind::Error);
-        throw EAbort();
-    }
-}
-}
-
 void MovimientoModel::installHeaderRules()
 {
     Dataset& h = tbMovimiento;
@@ -33,6 +23,7 @@ void MovimientoModel::installHeaderRules()
         d.setValue("IDMOVIMIENTO", nextHeaderKey());
         d.setValue("FECHA", waitService().today());
         d.setValue("DOCUMENTO", kEnProceso);
+        d.setValue("PUESTO", desk_);
         d.setValue("IDT", "C/F");
         d.setValue("IDVENDEDOR", 0);
         for (const char* amount : {"SUBTOTAL", "DESCUENTO", "IMPUESTO", "TOTAL"})
@@ -56,8 +47,15 @@ void MovimientoModel::installHeaderRules()
         d.setValue("IDMOVIMIENTO", nextHeaderKey());
         return true;
     };
-    h.beforeEdit = refusePrinted;
-    h.beforeDelete = refusePrinted;
+    // A printed transaction is read-only, and another desk's capture is that desk's.
+    auto refuseUnlessOwnCapture = [this](Dataset&) {
+        if (!headerInCapture()) {
+            notifier().message(QString::fromUtf8("¡Operación no permitida!"), Notifier::Kind::Error);
+            throw EAbort();
+        }
+    };
+    h.beforeEdit = refuseUnlessOwnCapture;
+    h.beforeDelete = refuseUnlessOwnCapture;
     h.beforeCancel = [this](Dataset&) {
         tbMovimientoDetalle.cancel();
         tbMovimientoPago.cancel();

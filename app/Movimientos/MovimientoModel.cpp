@@ -15,7 +15,8 @@ MovimientoModel::MovimientoModel(TdmGeneral& dm, QObject* parent)
       tbMovimiento(dm.DbPrincipal, "tbMovimiento", "MOVIMIENTO"),
       tbMovimientoDetalle(dm.DbPrincipal, "tbMovimientoDetalle", "MOVIMIENTODETALLE"),
       tbMovimientoPago(dm.DbPrincipal, "tbMovimientoPago", "MOVIMIENTOPAGO"),
-      dm_(dm)
+      dm_(dm),
+      desk_(settings().desk())
 {
     tbMovimiento.autoEdit = false;
     tbMovimientoDetalle.setMasterLink(&tbMovimiento, "IDMOVIMIENTO", "IDMOVIMIENTO");
@@ -86,12 +87,17 @@ void MovimientoModel::setEditingActions() { setActions(false, tipoInterfaz_ > 0,
 
 bool MovimientoModel::headerInCapture() const
 {
-    return !tbMovimiento.isEmpty() && tbMovimiento.text("DOCUMENTO") == kEnProceso;
+    return !tbMovimiento.isEmpty() && tbMovimiento.text("DOCUMENTO") == kEnProceso &&
+           tbMovimiento.text("PUESTO") == desk_;
 }
 
 qlonglong MovimientoModel::lastHeaderKey() const
 {
-    return dm_.DbPrincipal.scalar("SELECT COALESCE(MAX(IDMOVIMIENTO), 0) FROM MOVIMIENTO").toLongLong();
+    // Ordered as the desk's index is, so the server reads one entry of it.
+    QSqlQuery q = dm_.DbPrincipal.exec(
+        "SELECT FIRST 1 IDMOVIMIENTO FROM MOVIMIENTO WHERE PUESTO = ? ORDER BY PUESTO DESC, IDMOVIMIENTO DESC",
+        {desk_});
+    return Database::next(q) ? q.value(0).toLongLong() : 0;
 }
 
 qlonglong MovimientoModel::nextHeaderKey() const
@@ -124,6 +130,7 @@ void MovimientoModel::open()
     tresDecimales_ = empresa.integer("FLAGTRESDECIMALES") == 1;
     vuelto_ = empresa.integer("FLAGVUELDO") == 1;
     tipoInterfaz_ = settings().tipoInterfaz();
+    desk_ = settings().desk();
     tbMovimientoDetalle.setFieldLength("DESCRIPCION", lineDescriptionLength());
 
     const qlonglong last = lastHeaderKey();
@@ -138,11 +145,13 @@ void MovimientoModel::open()
         startImportTimers(*this);
 }
 
-// A capture that is not the last header was left by an interrupted run. The last
-// header's own capture is kept so that it can be resumed.
+// A capture of this desk that is not its last header was left by an interrupted run. The
+// last header's own capture is kept so that it can be resumed. Other desks' captures are
+// theirs: they may be typing them right now.
 void MovimientoModel::cleanUpInterruptedCaptures(qlonglong lastHeader)
 {
-    dm_.ExecuteSQL("DELETE FROM MOVIMIENTO WHERE DOCUMENTO = ? AND IDMOVIMIENTO <> ?", {kEnProceso, lastHeader});
+    dm_.ExecuteSQL("DELETE FROM MOVIMIENTO WHERE DOCUMENTO = ? AND PUESTO = ? AND IDMOVIMIENTO <> ?",
+                   {kEnProceso, desk_, lastHeader});
 }
 
 void MovimientoModel::resumeCapture()
@@ -218,12 +227,13 @@ void MovimientoModel::storeHeader()
     try {
         tbMovimiento.post();
     } catch (const DbError& e) {
-        // One transaction of each kind may be in capture at a time (another desk has one).
-        if (e.constraint() != "TRNDOCTO")
+        // Each desk may have one transaction of each kind in capture (another window or the
+        // print service of this desk has one).
+        if (e.constraint() != "TRNDOCTOPUESTO")
             throw;
         emit focusRequested(Field::Transaccion);
-        throw AppError("Ya hay una transaccion de este tipo en proceso en otra estacion. Terminela o cancelela "
-                       "antes de empezar otra.");
+        throw AppError("Ya hay una transaccion de este tipo en proceso en este puesto (otra ventana o el servicio "
+                       "de impresion). Terminela o cancelela antes de empezar otra.");
     } catch (const FieldError& e) {
         emit focusRequested(headerField(e.field()));
         throw;
@@ -264,7 +274,8 @@ void MovimientoModel::deleteCurrentTransaction()
     dm_.DbPrincipal.inTransaction([&] {
         dm_.DbPrincipal.exec("DELETE FROM MOVIMIENTODETALLE WHERE IDMOVIMIENTO = ?", {id});
         dm_.DbPrincipal.exec("DELETE FROM MOVIMIENTOPAGO WHERE IDMOVIMIENTO = ?", {id});
-        dm_.DbPrincipal.exec("DELETE FROM MOVIMIENTO WHERE IDMOVIMIENTO = ? AND DOCUMENTO = ?", {id, kEnProceso});
+        dm_.DbPrincipal.exec("DELETE FROM MOVIMIENTO WHERE IDMOVIMIENTO = ? AND DOCUMENTO = ? AND PUESTO = ?",
+                             {id, kEnProceso, desk_});
     });
     tbMovimiento.cancel();
     gotoMovimiento(lastHeaderKey());

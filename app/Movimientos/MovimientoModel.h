@@ -135,6 +135,8 @@ public:
     std::function<std::optional<QVariant>(const QString& lookup)> lookUp;
 
     TdmGeneral& dm() { return dm_; }
+    // The desk whose captures this window sees and stores (`installation/desk`).
+    const QString& desk() const { return desk_; }
 
 signals:
     void actionsChanged();
@@ -160,6 +162,7 @@ private:
     void deleteCurrentTransaction();
     void ensureQuickPayment();
     void quickInvoicingNuevo();
+    // The current header is this desk's capture.
     bool headerInCapture() const;
     qlonglong lastHeaderKey() const;
     qlonglong nextHeaderKey() const;
@@ -167,6 +170,7 @@ private:
     void applyKindRules();
 
     TdmGeneral& dm_;
+    QString desk_;  // the desk whose captures this model sees
     int idImpresora_ = 0;
     bool quick_ = false;
     bool tresDecimales_ = false;

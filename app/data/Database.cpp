@@ -2,6 +2,7 @@
 
 #include "FirebirdErrors.h"
 #include "Money.h"
+#include "NoWaitTransactions.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -50,6 +51,9 @@ QSqlDatabase Database::connection() const { return QSqlDatabase::database(connec
 
 QSqlQuery Database::exec(const QString& sql, const QVariantList& params) const
 {
+    // A look-up outside a transaction of ours reads only: the server starts it cheaply.
+    static const QRegularExpression reading("^\\s*SELECT\\b", QRegularExpression::CaseInsensitiveOption);
+    const ReadOnlyTransactions readOnly(transactionDepth_ == 0 && reading.match(sql).hasMatch());
     QSqlQuery query(connection());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
@@ -137,9 +141,11 @@ DbError Database::translate(const QSqlError& error, const QString& sql)
                        constraint);
     if (code == -913 || text.contains("lock conflict") || text.contains("update conflict") ||
         text.contains("deadlock"))
+        // Said in the operator's words, with the server's own text kept for whoever supports the shop.
         return DbError(DbError::Kind::LockConflict,
                        QString::fromUtf8("Otro puesto u otro programa está modificando el mismo registro; "
-                                         "no se guardó. Intente nuevamente en un momento."),
+                                         "no se guardó. Intente nuevamente en un momento. (motor: %1)")
+                           .arg(text.simplified()),
                        detail);
     if (text.contains("connection") || text.contains("network") || text.contains("shutdown"))
         return DbError(DbError::Kind::Connection,

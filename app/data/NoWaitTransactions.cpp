@@ -8,6 +8,12 @@
 // isc_start_transaction, and the program provides that entry point itself (the build
 // exports it from every executable, so the driver plugin finds it first). Where the
 // caller names its own parameters they are kept.
+//
+// A statement that only reads, run outside a transaction of the program's own, gets a
+// read-only transaction: the server starts and ends those without touching its list of
+// transactions, which every desk on one server otherwise writes to for every look-up.
+#include "NoWaitTransactions.h"
+
 #include <ibase.h>
 
 #include <cstdarg>
@@ -23,7 +29,14 @@ struct TransactionEntry {
 
 const char kReadCommittedNoWait[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
                                      isc_tpb_rec_version, isc_tpb_nowait};
+const char kReadOnlyReadCommitted[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
+                                       isc_tpb_rec_version, isc_tpb_nowait};
+
+thread_local bool readOnly = false;
 }
+
+ReadOnlyTransactions::ReadOnlyTransactions(bool on) : previous_(readOnly) { readOnly = on; }
+ReadOnlyTransactions::~ReadOnlyTransactions() { readOnly = previous_; }
 
 extern "C" ISC_STATUS isc_start_transaction(ISC_STATUS* status, isc_tr_handle* transaction, short count, ...)
 {
@@ -35,8 +48,8 @@ extern "C" ISC_STATUS isc_start_transaction(ISC_STATUS* status, isc_tr_handle* t
         entry.parametersLength = va_arg(arguments, int);
         entry.parameters = va_arg(arguments, const char*);
         if (entry.parametersLength == 0 || !entry.parameters) {
-            entry.parameters = kReadCommittedNoWait;
-            entry.parametersLength = sizeof kReadCommittedNoWait;
+            entry.parameters = readOnly ? kReadOnlyReadCommitted : kReadCommittedNoWait;
+            entry.parametersLength = readOnly ? sizeof kReadOnlyReadCommitted : sizeof kReadCommittedNoWait;
         }
     }
     va_end(arguments);

@@ -243,6 +243,13 @@ const std::vector<UpgradeStep>& upgradeSteps()
         {29, {"ALTER TABLE MOVIMIENTO ADD CONDICIONVENTA VARCHAR(250) DEFAULT ''"}},
         {30, chequeScript()},
         {31, {"alter table Empresa add FlagQBChequePlanilla smallint default 0 not null"}},
+        // Several desks on one server: every transaction carries the desk that stored it, and
+        // each desk may have one capture of each kind. The new unique index exists before the
+        // old one goes, so at no moment may one desk hold two captures of a kind.
+        {50, {"ALTER TABLE MOVIMIENTO ADD PUESTO VARCHAR(100) DEFAULT '' NOT NULL"}},
+        {51, {"CREATE UNIQUE INDEX TRNDOCTOPUESTO ON MOVIMIENTO (TRANSACCION, DOCUMENTO, PUESTO)"}},
+        {52, {"DROP INDEX TRNDOCTO"}},
+        {53, {"CREATE DESCENDING INDEX IDX_MOVIMIENTO_PUESTO ON MOVIMIENTO (PUESTO, IDMOVIMIENTO)"}},
     };
     return steps;
 }

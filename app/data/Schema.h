@@ -20,7 +20,7 @@ const QStringList& baseTableStatements();
 // The tables every installation of this program has had, old or new: a database without
 // them belongs to another program.
 const QStringList& ownTableNames();
-// Steps 1 to 31, in order.
+// The steps, in order of their numbers.
 const std::vector<UpgradeStep>& upgradeSteps();
 // Re-asserts NUMERIC(18,3) on the line quantity; unlike the steps, its failure stops the start.
 QString quantityDomainStatement();

@@ -7,12 +7,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QSysInfo>
 
 namespace {
 // The company's default service code; installers change it with --set-service-code.
 const char* const kDefaultServiceCode = "TARNELKAV";
 
-enum class SettingType { Text, Path, Integer, Flag };
+enum class SettingType { Text, Path, Integer, Flag, DeskName };
 
 struct KnownSetting {
     const char* key;
@@ -25,6 +26,7 @@ constexpr KnownSetting kTypedSettings[] = {
     {"paths/data", SettingType::Path},
     {"database/forcedWrites", SettingType::Flag},
     {"installation/TipoInterfaz", SettingType::Integer},
+    {"installation/desk", SettingType::DeskName},
     {"printer/virtualPaperOut", SettingType::Flag},
     {"printer/virtualNoAnswer", SettingType::Flag},
     {"printer/virtualFailAtCommand", SettingType::Integer},
@@ -59,6 +61,11 @@ QString typeProblem(SettingType type, const QString& value)
         return integer.match(value).hasMatch() ? QString() : "no es un número entero";
     case SettingType::Flag:
         return value == "0" || value == "1" ? QString() : "debe ser 0 (no) o 1 (sí)";
+    case SettingType::DeskName:
+        if (value.trimmed().isEmpty())
+            return "está vacío; escriba el nombre del puesto o quite la línea para usar el nombre de la máquina";
+        return value.trimmed().size() > kDeskNameLength ? QString("tiene más de %1 letras").arg(kDeskNameLength)
+                                                       : QString();
     }
     return {};
 }
@@ -186,6 +193,12 @@ bool Settings::databaseIsEmbedded() const
 
 QString Settings::databasePassword() const { return text("database/password", "masterkey"); }
 int Settings::tipoInterfaz() const { return integer("installation/TipoInterfaz", 0); }
+QString Settings::desk() const
+{
+    const QString host = QSysInfo::machineHostName().left(kDeskNameLength);
+    return text("installation/desk", host.isEmpty() ? QString("PUESTO") : host).trimmed();
+}
+
 QString Settings::marcaOrdenCompra() const { return text("installation/MarcaOrdenCompra"); }
 QString Settings::serieConDireccion() const { return text("installation/SerieConDireccion"); }
 

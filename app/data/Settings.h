@@ -11,6 +11,9 @@
 #include <memory>
 #include <optional>
 
+// The longest desk name a transaction keeps (MOVIMIENTO.PUESTO).
+inline constexpr int kDeskNameLength = 100;
+
 class Settings {
 public:
     // Reads the file named by TARNELKAV_CONFIG, else <config folder>/tarnelkav/tarnelkav.ini.
@@ -41,6 +44,9 @@ public:
     QString databaseNameSource() const;
     QString databasePassword() const;
     int tipoInterfaz() const;
+    // The name of this desk (`installation/desk`, the machine's host name by default): the
+    // transactions it captures carry it, so desks sharing one database server keep to their own.
+    QString desk() const;
     QString marcaOrdenCompra() const;
     QString serieConDireccion() const;
     // The program's web page (status bar link, logo).

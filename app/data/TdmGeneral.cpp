@@ -128,6 +128,8 @@ StartupReport TdmGeneral::start(const QString& sysRoot)
         const UpgradeReport upgrade = CorrerScripts(DbPrincipal);
         report.lines << "Pasos de actualizacion aplicados: " + joinSteps(upgrade.applied);
         report.lines << "Pasos ya presentes: " + joinSteps(upgrade.present);
+        adoptRowsWithoutDesk(DbPrincipal, settings().desk());
+        report.lines << "Puesto: " + settings().desk();
     } catch (const AppError& e) {
         throw StartupError("Favor Ingresar nuevamente: " + e.message());
     }

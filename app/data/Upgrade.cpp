@@ -48,6 +48,17 @@ UpgradeReport CorrerScripts(const Database& db)
     return report;
 }
 
+void adoptRowsWithoutDesk(const Database& db, const QString& desk)
+{
+    try {
+        db.inTransaction([&] { db.exec("UPDATE MOVIMIENTO SET PUESTO = ? WHERE PUESTO = ''", {desk}); });
+    } catch (const DbError& e) {
+        // Another desk starting at the same moment is taking them over.
+        if (e.kind() != DbError::Kind::LockConflict)
+            throw;
+    }
+}
+
 void ensureQuantityDomain(const Database& db)
 {
     // Already NUMERIC(18,3): re-asserting it would only cost a metadata commit.

@@ -13,6 +13,10 @@ struct UpgradeReport {
 // Runs the upgrade steps in order; every failure is ignored, as an older database
 // simply lacks what a step adds and a current one already has it.
 UpgradeReport CorrerScripts(const Database& db);
+// Rows stored before transactions carried their desk belonged to the one desk of that
+// time: the first desk that starts on the upgraded database takes them over, so its
+// interrupted capture is resumed and its window shows its last document as before.
+void adoptRowsWithoutDesk(const Database& db, const QString& desk);
 // Makes the NUMERIC(18,3) line quantity hold; throws AppError when the server refuses.
 void ensureQuantityDomain(const Database& db);
 // A new file gets the base tables, then the upgrade steps, then the seed rows.

@@ -295,7 +295,10 @@ void TfgenMenu::buildStatusBar()
         bar->addWidget(label);
         return label;
     };
-    panel(QString(), 90)->setToolTip("Servidor");
+    // Desks sharing one database server tell themselves apart by this name.
+    QLabel* desk = panel(settings().desk(), 90);
+    desk->setObjectName("puesto");
+    desk->setToolTip("Puesto (installation/desk)");
     panel("LOCAL", 70)->setToolTip("Base de datos");
     panel(gPuerto, 70)->setToolTip("Puerto de la impresora fiscal");
     clock_ = panel(QString(), 150);

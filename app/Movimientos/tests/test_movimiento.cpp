@@ -1,5 +1,6 @@
 // The transaction model: capture, rules, totals and the "EN PROCESO" life cycle.
 #include "MovimientoModel.h"
+#include "Settings.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -251,10 +252,11 @@ TEST(Movimiento, OpeningCleansUpOlderCapturesAndResumesTheLastOne)
 {
     TestEnvironment env;
     const QString insert = "INSERT INTO MOVIMIENTO (IDMOVIMIENTO, FECHA, TRANSACCION, DOCUMENTO, NOMBRECLIENTE, "
-                           "IDVENDEDOR, TOTAL) VALUES (?, CURRENT_DATE, ?, ?, 'X', 0, 0)";
-    env.dm().ExecuteSQL(insert, {1, 2, "EN PROCESO"});  // stale, below printed ones
-    env.dm().ExecuteSQL(insert, {2, 1, "S 00000001"});
-    env.dm().ExecuteSQL(insert, {3, 1, "EN PROCESO"});
+                           "IDVENDEDOR, TOTAL, PUESTO) VALUES (?, CURRENT_DATE, ?, ?, 'X', 0, 0, ?)";
+    const QString desk = settings().desk();
+    env.dm().ExecuteSQL(insert, {1, 2, "EN PROCESO", desk});  // stale, below printed ones
+    env.dm().ExecuteSQL(insert, {2, 1, "S 00000001", desk});
+    env.dm().ExecuteSQL(insert, {3, 1, "EN PROCESO", desk});
     env.dm().ExecuteSQL("INSERT INTO MOVIMIENTODETALLE (IDMOVIMIENTO, IDMOVIMIENTODETALLE, DESCRIPCION, CANTIDAD, "
                         "IDARANCEL, PRECIO, DESCUENTO, ARANCEL) VALUES (3, 1, 'X', 2, 2, 10, 0, 0)");
     MovimientoModel model(env.dm());
@@ -272,11 +274,42 @@ TEST(Movimiento, OpeningCleansUpOlderCapturesAndResumesTheLastOne)
     EXPECT_TRUE(model.actNuevoEnabled());
 }
 
+TEST(Movimiento, AnotherDesksCapturesAreNeitherCleanedUpNorResumedNorEdited)
+{
+    TestEnvironment env;
+    const QString insert = "INSERT INTO MOVIMIENTO (IDMOVIMIENTO, FECHA, TRANSACCION, DOCUMENTO, NOMBRECLIENTE, "
+                           "IDVENDEDOR, PUESTO) VALUES (?, CURRENT_DATE, 1, ?, 'X', 0, ?)";
+    env.dm().ExecuteSQL(insert, {1, "EN PROCESO", "CAJA 2"});
+    env.dm().ExecuteSQL(insert, {2, "S 00000001", settings().desk()});
+    env.dm().ExecuteSQL(insert, {3, "EN PROCESO", "CAJA 3"});  // the newest header of all
+    MovimientoModel model(env.dm());
+    model.open();
+    EXPECT_EQ(env.dm().FastQuery("SELECT COUNT(*) FROM MOVIMIENTO").toInt(), 3);
+    EXPECT_EQ(model.tbMovimiento.integer("IDMOVIMIENTO"), 2);  // this desk's last document
+    EXPECT_EQ(model.state(), MovimientoModel::State::Browsing);
+    EXPECT_TRUE(model.actNuevoEnabled());
+
+    // Looked up, another desk's capture is shown but stays that desk's.
+    ASSERT_TRUE(model.gotoMovimiento(3));
+    EXPECT_THROW(model.tbMovimiento.edit(), EAbort);
+    EXPECT_THROW(model.tbMovimientoDetalle.append(), EAbort);
+    model.actCancelarExecute();
+    EXPECT_EQ(env.dm().FastQuery("SELECT COUNT(*) FROM MOVIMIENTO WHERE DOCUMENTO = 'EN PROCESO'").toInt(), 2);
+
+    // This desk captures an invoice of its own at the same time.
+    model.actNuevoExecute();
+    model.tbMovimiento.setValue("TRANSACCION", 1);
+    model.tbMovimiento.setValue("NOMBRECLIENTE", "JUAN");
+    model.enterLinesGrid();
+    EXPECT_EQ(env.dm().FastQuery("SELECT PUESTO FROM MOVIMIENTO WHERE IDMOVIMIENTO = 4").toString(), settings().desk());
+}
+
 TEST(Movimiento, ResumingWaitsForAReadyPrinter)
 {
     TestEnvironment env;
     env.dm().ExecuteSQL("INSERT INTO MOVIMIENTO (IDMOVIMIENTO, FECHA, TRANSACCION, DOCUMENTO, NOMBRECLIENTE, "
-                        "IDVENDEDOR) VALUES (1, CURRENT_DATE, 1, 'EN PROCESO', 'X', 0)");
+                        "IDVENDEDOR, PUESTO) VALUES (1, CURRENT_DATE, 1, 'EN PROCESO', 'X', 0, ?)",
+                        {settings().desk()});
     MovimientoModel model(env.dm());
     model.verificarImpresora = [](int) { return QString("Fin de la entrega del papel."); };
     model.open();
@@ -315,8 +348,10 @@ TEST(Movimiento, BadInputIsRefusedOrCut)
 TEST(Movimiento, SecondCaptureOfTheSameKindIsExplained)
 {
     Capture c;
+    // Another window (or the print service) of this desk has an invoice in capture.
     c.env.dm().ExecuteSQL("INSERT INTO MOVIMIENTO (IDMOVIMIENTO, FECHA, TRANSACCION, DOCUMENTO, NOMBRECLIENTE, "
-                          "IDVENDEDOR) VALUES (70, CURRENT_DATE, 1, 'EN PROCESO', 'OTRA ESTACION', 0)");
+                          "IDVENDEDOR, PUESTO) VALUES (70, CURRENT_DATE, 1, 'EN PROCESO', 'OTRA VENTANA', 0, ?)",
+                          {settings().desk()});
     c.model.actNuevoExecute();
     c.model.tbMovimiento.setValue("TRANSACCION", 1);
     c.model.tbMovimiento.setValue("NOMBRECLIENTE", "JUAN");

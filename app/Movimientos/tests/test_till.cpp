@@ -1,6 +1,7 @@
 // The transaction window at the till, by keyboard alone: a whole sale and its credit note
 // printed on the virtual HKA printer, and the traps a cashier met before.
 #include "TConsultaIBX.h"
+#include "Settings.h"
 #include "Till.h"
 
 #include <QFile>
@@ -147,7 +148,7 @@ TEST(Till, RefusedHeaderIsSaidOnceOnTheFieldToCorrect)
 {
     const struct {
         const char* name;
-        bool otherDeskCaptures;
+        bool sameKindInCaptureOnThisDesk;
         Field expected;
         const char* message;
     } cases[] = {{"", false, Field::Nombre, "Debe ingresar un valor en el campo Nombre."},
@@ -156,9 +157,11 @@ TEST(Till, RefusedHeaderIsSaidOnceOnTheFieldToCorrect)
         Till till;
         ModalLikeNotifier boxes;
         ScopedNotifier scoped(boxes);
-        if (c.otherDeskCaptures)
+        if (c.sameKindInCaptureOnThisDesk)
             till.env.dm().ExecuteSQL("INSERT INTO MOVIMIENTO (IDMOVIMIENTO, FECHA, TRANSACCION, DOCUMENTO, "
-                                     "NOMBRECLIENTE) VALUES (100, CURRENT_DATE, 1, 'EN PROCESO', 'OTRA CAJA')");
+                                     "NOMBRECLIENTE, PUESTO) VALUES (100, CURRENT_DATE, 1, 'EN PROCESO', "
+                                     "'OTRA VENTANA', ?)",
+                                     {settings().desk()});
         till.press(Qt::Key_F2);
         till.type("F");
         till.enter(2);

@@ -176,6 +176,19 @@ TEST(Dataset, ARowTheServerFailsToProduceIsAnErrorNotNoData)
     }
 }
 
+TEST(Dataset, LookUpsReadInReadOnlyTransactionsWhileSavesWrite)
+{
+    TestEnvironment env;
+    const QString mode = "SELECT MON$READ_ONLY FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION";
+    EXPECT_EQ(env.db().scalar(mode).toInt(), 1);
+    int inSave = -1;
+    env.db().inTransaction([&] { inSave = env.db().scalar(mode).toInt(); });
+    EXPECT_EQ(inSave, 0);
+    // A statement that changes something still writes outside a transaction of ours.
+    env.db().exec("UPDATE EMPRESA SET TELEFONO = '555'");
+    EXPECT_EQ(env.db().scalar("SELECT TELEFONO FROM EMPRESA").toString(), "555");
+}
+
 TEST(Dataset, ARowAnotherConnectionHoldsIsRefusedAtOnce)
 {
     TestEnvironment env;
@@ -214,6 +227,8 @@ TEST(Dataset, ARowAnotherConnectionHoldsIsRefusedAtOnce)
         EXPECT_EQ(e.kind(), DbError::Kind::LockConflict);
         EXPECT_TRUE(e.message().startsWith("Otro puesto u otro programa está modificando el mismo registro"))
             << e.message().toStdString();
+        // The server's own text stays, for whoever supports the shop.
+        EXPECT_TRUE(e.message().contains("(motor: ") && e.message().contains("conflict")) << e.message().toStdString();
     }
     {
         std::lock_guard lock(m);

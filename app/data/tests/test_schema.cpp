@@ -2,6 +2,7 @@
 #include "FirebirdEmbedded.h"
 #include "Globals.h"
 #include "Schema.h"
+#include "Settings.h"
 #include "TestEnvironment.h"
 #include "Upgrade.h"
 
@@ -68,7 +69,8 @@ TEST(Schema, NewInstallationHasEveryObjectAndSeedRows)
     EXPECT_FALSE(columnLine(schema, "EMPRESA.FLAGQBCHEQUEPLANILLA").isEmpty());
     EXPECT_FALSE(columnLine(schema, "MOVIMIENTO.CONDICIONVENTA").isEmpty());
     EXPECT_FALSE(columnLine(schema, "CHQCHEQUE.FECHACREACION").isEmpty());
-    EXPECT_TRUE(schema.contains("MOVIMIENTO TRNDOCTO 1"));
+    EXPECT_TRUE(schema.contains("MOVIMIENTO TRNDOCTOPUESTO 1"));
+    EXPECT_FALSE(schema.contains("MOVIMIENTO TRNDOCTO 1"));
     EXPECT_TRUE(schema.contains("MOVIMIENTO DOCTO 0"));
 
     EXPECT_EQ(env.dm().FastQuery("SELECT COUNT(*) FROM EMPRESA").toInt(), 1);
@@ -100,9 +102,13 @@ TEST(Schema, OlderInstallationComesUpToTheFullSchema)
         db.exec("INSERT INTO EMPRESA (IDEMPRESA, IDT, NOMBRECOMERCIAL, RAZONSOCIAL, DIRECCION, TELEFONO, EMAIL, "
                 "PUERTOPRINTER) VALUES (1, 'X', 'X', 'X', 'X', '', '', 'COM2')");
         db.exec("INSERT INTO VENDEDOR (IDVENDEDOR, NOMBRE) VALUES (0, 'V')");
+        db.exec("INSERT INTO MOVIMIENTO (IDMOVIMIENTO, FECHA, TRANSACCION, DOCUMENTO, NOMBRECLIENTE) "
+                "VALUES (1, CURRENT_DATE, 1, 'EN PROCESO', 'X')");
     });
     const StartupReport report = env.dm().start(env.sysRoot());
     EXPECT_EQ(schemaOf(env.db()), expected);
+    // The one desk of that database keeps its capture.
+    EXPECT_EQ(env.dm().FastQuery("SELECT PUESTO FROM MOVIMIENTO").toString(), settings().desk());
     EXPECT_EQ(gPuerto, "COM2");
     EXPECT_EQ(env.dm().tbEmpresa->integer("NUMCOPIAS"), 1);
 }
@@ -148,18 +154,20 @@ TEST(Schema, QuantityThatCannotBeReassertedStopsTheStart)
     }
 }
 
-TEST(Schema, OneTransactionOfEachKindInCaptureButNotTwoInvoices)
+TEST(Schema, EachDeskHasOneTransactionOfEachKindInCaptureButNotTwoInvoices)
 {
     TestEnvironment env;
     const QString insert = "INSERT INTO MOVIMIENTO (IDMOVIMIENTO, FECHA, TRANSACCION, DOCUMENTO, NOMBRECLIENTE, "
-                           "IDVENDEDOR) VALUES (?, CURRENT_DATE, ?, 'EN PROCESO', 'X', 0)";
-    env.dm().ExecuteSQL(insert, {1, 1});
-    env.dm().ExecuteSQL(insert, {2, 2});
+                           "IDVENDEDOR, PUESTO) VALUES (?, CURRENT_DATE, ?, 'EN PROCESO', 'X', 0, ?)";
+    env.dm().ExecuteSQL(insert, {1, 1, "CAJA 1"});
+    env.dm().ExecuteSQL(insert, {2, 2, "CAJA 1"});
+    env.dm().ExecuteSQL(insert, {3, 1, "CAJA 2"});
     try {
-        env.dm().ExecuteSQL(insert, {3, 1});
+        env.dm().ExecuteSQL(insert, {4, 1, "CAJA 1"});
         FAIL() << "a second invoice in capture was accepted";
     } catch (const DbError& e) {
         EXPECT_EQ(e.kind(), DbError::Kind::UniqueViolation);
+        EXPECT_EQ(e.constraint(), "TRNDOCTOPUESTO");
     }
 }
 

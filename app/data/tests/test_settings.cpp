@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -137,6 +138,24 @@ TEST(Settings, KnownValuesMustReadAsTheirType)
     EXPECT_EQ(Settings(path).problems(),
               QStringList{"la variable de entorno TARNELKAV_INSTALLATION_TIPOINTERFAZ: el valor \"3x\" de "
                           "installation/TipoInterfaz no es un número entero"});
+}
+
+TEST(Settings, TheDeskIsTheHostNameUnlessNamedAndANameMustFitTheTransactions)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tk.ini");
+    qunsetenv("TARNELKAV_INSTALLATION_DESK");
+    writeFile(path, "[database]\npassword=x\n");
+    EXPECT_EQ(Settings(path).desk(), QSysInfo::machineHostName());
+    writeFile(path, "[installation]\ndesk= Caja 2 \n");
+    EXPECT_EQ(Settings(path).desk(), "Caja 2");
+    EXPECT_TRUE(Settings(path).problems().isEmpty());
+    writeFile(path, "[installation]\ndesk=\n");
+    ASSERT_EQ(Settings(path).problems().size(), 1);
+    EXPECT_TRUE(Settings(path).problems()[0].contains("de installation/desk está vacío"));
+    writeFile(path, "[installation]\ndesk=" + QByteArray(101, 'x') + "\n");
+    ASSERT_EQ(Settings(path).problems().size(), 1);
+    EXPECT_TRUE(Settings(path).problems()[0].contains("tiene más de 100 letras"));
 }
 
 TEST(Settings, RelativePathsStartFromTheSettingsAndDataFolders)

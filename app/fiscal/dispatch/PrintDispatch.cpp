@@ -220,7 +220,7 @@ PrintJob readPrintJob(MovimientoModel& model)
     PrintJob job;
     TdmGeneral& dm = model.dm();
     const QVariant id = model.tbMovimiento.value("IDMOVIMIENTO");
-    // Only the window's own transaction: two kinds may be in capture at once.
+    // Only the window's own transaction: two kinds may be in capture at once, on every desk.
     QSqlQuery q = dm.DbPrincipal.exec(
         "SELECT a.IDT, a.NOMBRECLIENTE, a.FECHA, c.NOMBRE, a.DOCUMENTO, a.DIRECCION, "
         "CAST(b.CANTIDAD AS VARCHAR(40)), b.CODIGO, b.DESCRIPCION, CAST(b.PRECIO AS VARCHAR(40)), "
@@ -229,8 +229,8 @@ PrintJob readPrintJob(MovimientoModel& model)
         "a.FECHAREF, a.TELEFONO, a.CLIENTEALIAS, a.CONDICIONVENTA, CAST(a.TOTAL AS VARCHAR(40)) "
         "FROM MOVIMIENTO a JOIN MOVIMIENTODETALLE b ON b.IDMOVIMIENTO = a.IDMOVIMIENTO "
         "JOIN VENDEDOR c ON c.IDVENDEDOR = a.IDVENDEDOR "
-        "WHERE a.DOCUMENTO = ? AND a.IDMOVIMIENTO = ? ORDER BY b.IDMOVIMIENTODETALLE",
-        {kEnProceso, id});
+        "WHERE a.DOCUMENTO = ? AND a.IDMOVIMIENTO = ? AND a.PUESTO = ? ORDER BY b.IDMOVIMIENTODETALLE",
+        {kEnProceso, id, model.desk()});
     while (q.next()) {
         if (job.lines.isEmpty()) {
             PrintHeader& h = job.header;
@@ -268,10 +268,10 @@ PrintJob readPrintJob(MovimientoModel& model)
         "SELECT d.DESCRIPCION, d.IDPAGO, CAST(SUM(b.VALOR) AS VARCHAR(40)), b.OBSERVACION, c.DESCRIPCION, "
         "b.IDFORMAPAGO FROM MOVIMIENTO a JOIN MOVIMIENTOPAGO b ON b.IDMOVIMIENTO = a.IDMOVIMIENTO "
         "JOIN FORMAPAGO c ON c.IDFORMAPAGO = b.IDFORMAPAGO JOIN PAGO d ON d.IDPAGO = c.IDPAGO "
-        "WHERE a.DOCUMENTO = ? AND a.IDMOVIMIENTO = ? "
+        "WHERE a.DOCUMENTO = ? AND a.IDMOVIMIENTO = ? AND a.PUESTO = ? "
         "GROUP BY d.DESCRIPCION, d.IDPAGO, b.OBSERVACION, c.DESCRIPCION, b.IDFORMAPAGO "
         "ORDER BY MIN(b.IDMOVIMIENTOPAGO)",
-        {kEnProceso, id});
+        {kEnProceso, id, model.desk()});
     while (p.next()) {
         PrintPayment pay;
         pay.DESCRIPCION = text(p, 0);

@@ -35,6 +35,16 @@ TEST(MainWindow, ShowsTheCompanyAndTheMenuTreeExpanded)
     EXPECT_TRUE(ui.window->clockPanel()->text().contains(QRegularExpression("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$")));
 }
 
+TEST(MainWindow, TheStatusBarNamesTheDeskBesideTheDatabase)
+{
+    qputenv("TARNELKAV_INSTALLATION_DESK", "CAJA 3");
+    UiFixture ui;
+    qunsetenv("TARNELKAV_INSTALLATION_DESK");
+    const QLabel* desk = ui.window->findChild<QLabel*>("puesto");
+    ASSERT_NE(desk, nullptr);
+    EXPECT_EQ(desk->text(), "CAJA 3");
+}
+
 TEST(MainWindow, OpensEachMasterWindowFromTheMenuOncePerClass)
 {
     UiFixture ui;
