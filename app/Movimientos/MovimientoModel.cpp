@@ -126,6 +126,8 @@ void MovimientoModel::open()
     tipoInterfaz_ = settings().tipoInterfaz();
     tbMovimientoDetalle.setFieldLength("DESCRIPCION", lineDescriptionLength());
 
+    if (settlePrintJournal)
+        settlePrintJournal(*this);
     const qlonglong last = lastHeaderKey();
     cleanUpInterruptedCaptures(last);
     gotoMovimiento(lastHeaderKey());

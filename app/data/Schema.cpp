@@ -243,6 +243,27 @@ const std::vector<UpgradeStep>& upgradeSteps()
         {29, {"ALTER TABLE MOVIMIENTO ADD CONDICIONVENTA VARCHAR(250) DEFAULT ''"}},
         {30, chequeScript()},
         {31, {"alter table Empresa add FlagQBChequePlanilla smallint default 0 not null"}},
+        // The print journal: one row per document sent to a fiscal printer (docs/journal.md).
+        {40, {R"(CREATE TABLE DIARIOIMPRESION (
+            IDDIARIO BIGINT NOT NULL,
+            IDMOVIMIENTO BIGINT NOT NULL,
+            TRANSACCION INTEGER NOT NULL,
+            ENLACE VARCHAR(50),
+            TIPOINTERFAZ SMALLINT NOT NULL,
+            ARCHIVO VARCHAR(1000),
+            SELLOARCHIVO VARCHAR(60),
+            IDIMPRESORA SMALLINT NOT NULL,
+            SERIAL VARCHAR(20) NOT NULL,
+            ULTIMONUMERO BIGINT,
+            FECHAIMPRESORA DATE,
+            ESTADO VARCHAR(12) NOT NULL,
+            DOCUMENTO VARCHAR(100),
+            NOTA VARCHAR(500),
+            CREADO TIMESTAMP NOT NULL,
+            CAMBIADO TIMESTAMP NOT NULL,
+            CONSTRAINT PK_DIARIOIMPRESION PRIMARY KEY (IDDIARIO)))"}},
+        {41, {"CREATE SEQUENCE SEQDIARIOIMPRESION"}},
+        {42, {"CREATE INDEX IDX_DIARIOIMPRESION_ESTADO ON DIARIOIMPRESION (ESTADO)"}},
     };
     return steps;
 }

@@ -2,6 +2,7 @@
 
 #include "EnviaOskara2.h"
 #include "Globals.h"
+#include "HkaCounters.h"
 #include "ImprimeBematech.h"
 #include "ImprimeTheFactory.h"
 #include "InterfazFiscal.h"
@@ -13,6 +14,7 @@ void installFiscalPrinting(MovimientoModel& model)
     setPrinterDriver(PrinterFamily::Hka, ImprimeTheFactory);
     setPrinterDriver(PrinterFamily::Spooler, EnviaOskara2);
     setPrinterDriver(PrinterFamily::Bematech, ImprimeBematech);
+    setCounterReader(PrinterFamily::Hka, readHkaCounters);
     InterfazFiscal::instance().port = gPuerto;
     model.verificarImpresora = [](int idImpresora) {
         try {

@@ -26,6 +26,16 @@ QString freeArchiveName(const QDir& archive, const QFileInfo& file)
 }
 }
 
+QString fileStamp(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return QString("%1:%2").arg(st.st_size).arg(st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec);
+}
+
+QString inDoubtFolder(const QString& dropFolderPath) { return QDir(dropFolderPath).filePath("EnDuda"); }
+
 QString dropFolder() { return settings().text("import/dropFolder", settings().dataFolder() + "/FacturaFiscal"); }
 
 DropFolderWatch::Look DropFolderWatch::look()
