@@ -8,6 +8,7 @@
 #include "InterfazFiscal.h"
 #include "MovimientoModel.h"
 #include "PrintDispatch.h"
+#include "SpoolerCounters.h"
 
 void installFiscalPrinting(MovimientoModel& model)
 {
@@ -15,6 +16,7 @@ void installFiscalPrinting(MovimientoModel& model)
     setPrinterDriver(PrinterFamily::Spooler, EnviaOskara2);
     setPrinterDriver(PrinterFamily::Bematech, ImprimeBematech);
     setCounterReader(PrinterFamily::Hka, readHkaCounters);
+    setCounterReader(PrinterFamily::Spooler, readSpoolerCounters);
     InterfazFiscal::instance().port = gPuerto;
     model.verificarImpresora = [](int idImpresora) {
         try {
