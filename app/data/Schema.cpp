@@ -264,6 +264,7 @@ const std::vector<UpgradeStep>& upgradeSteps()
             CONSTRAINT PK_DIARIOIMPRESION PRIMARY KEY (IDDIARIO)))"}},
         {41, {"CREATE SEQUENCE SEQDIARIOIMPRESION"}},
         {42, {"CREATE INDEX IDX_DIARIOIMPRESION_ESTADO ON DIARIOIMPRESION (ESTADO)"}},
+        {43, {"INSERT INTO MENU VALUES (34, 'Documentos en duda', 30, 'TfrmDocumentosEnDuda', 15, 34)"}},
     };
     return steps;
 }

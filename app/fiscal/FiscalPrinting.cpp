@@ -1,5 +1,6 @@
 #include "FiscalPrinting.h"
 
+#include "BematechCounters.h"
 #include "EnviaOskara2.h"
 #include "Globals.h"
 #include "HkaCounters.h"
@@ -17,6 +18,7 @@ void installFiscalPrinting(MovimientoModel& model)
     setPrinterDriver(PrinterFamily::Bematech, ImprimeBematech);
     setCounterReader(PrinterFamily::Hka, readHkaCounters);
     setCounterReader(PrinterFamily::Spooler, readSpoolerCounters);
+    setCounterReader(PrinterFamily::Bematech, readBematechCounters);
     InterfazFiscal::instance().port = gPuerto;
     model.verificarImpresora = [](int idImpresora) {
         try {

@@ -122,7 +122,9 @@ std::shared_ptr<ImportEngine> installImport(MovimientoModel& model, ImportHost h
     };
     hooks.finish = [weak](const JournalEntry& entry) {
         const std::shared_ptr<ImportEngine> e = weak.lock();
-        return finishJournalSource(entry, [e](qlonglong id) { return e ? e->writeBack(id) : QString(); });
+        if (!e)
+            return finishJournalSource(entry, {});
+        return finishJournalSource(entry, [e](qlonglong id) { return e->writeBack(id); });
     };
     hooks.setAside = setAsideJournalSource;
     hooks.giveBack = giveBackJournalSource;

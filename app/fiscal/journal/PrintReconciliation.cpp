@@ -193,3 +193,20 @@ void markInDoubtToPrintAgain(const Database& db, qlonglong journalId)
     if (hasSource && journalSourceHooks().giveBack)
         journalSourceHooks().giveBack(e);
 }
+
+QString journalPendingSummary(const Database& db)
+{
+    const PrintJournal journal(db);
+    QStringList parts;
+    QStringList doubts;
+    for (const JournalEntry& e : journal.entries({JournalState::InDoubt}))
+        doubts << describe(e);
+    if (!doubts.isEmpty())
+        parts << QString("%1 documento(s) EN DUDA esperan una decision en \"Documentos en duda\": %2")
+                     .arg(doubts.size())
+                     .arg(doubts.join("; "));
+    const int owed = static_cast<int>(journal.entries({JournalState::Stored}).size());
+    if (owed > 0)
+        parts << QString("%1 documento(s) impreso(s) cuyo origen aun no recibe el numero (se reintenta)").arg(owed);
+    return parts.join(". ");
+}

@@ -42,3 +42,7 @@ JournalState finishPrinted(const Database& db, const JournalEntry& entry);
 // paper. AppError when the entry is not in doubt or the number is not one.
 void markInDoubtPrinted(const Database& db, qlonglong journalId, const QString& number);
 void markInDoubtToPrintAgain(const Database& db, qlonglong journalId);
+
+// One line on what waits for a person or a source: the documents in doubt and the sources
+// still owed their number; empty when nothing does.
+QString journalPendingSummary(const Database& db);

@@ -125,7 +125,9 @@ TEST(PrintJournal, ALostClosingAnswerIsFoundPrintedAndNotPrintedAgain)
     EXPECT_TRUE(MovimientoModel::ImpresionCompletada);
     EXPECT_EQ(till.model.tbMovimiento.text("DOCUMENTO"), "VIRTUAL000001 00000001");
     EXPECT_EQ(till.tape().count("FACTURA No."), 1);
-    EXPECT_EQ(till.entries(JournalState::Done).size(), 1);
+    const QVector<JournalEntry> done = till.entries(JournalState::Done);
+    ASSERT_EQ(done.size(), 1);
+    EXPECT_TRUE(done[0].nota.contains("de 0 a 1")) << done[0].nota.toStdString();  // found by the counter
     EXPECT_FALSE(till.model.actImprimirEnabled());
 }
 
