@@ -62,6 +62,11 @@ public:
         env_.insert("TARNELKAV_DATABASE_FORCEDWRITES", "0");
         env_.insert("TARNELKAV_WAIT_SCALE", "0");
         env_.insert("TARNELKAV_INSTALLATION_TIPOINTERFAZ", "1");
+        // TARNELKAV_CRASH_KEEP=1 keeps the folder (database, printer, log) to look at afterwards.
+        if (qEnvironmentVariableIntValue("TARNELKAV_CRASH_KEEP") == 1) {
+            dir_.setAutoRemove(false);
+            qInfo("crash harness folder: %s", qPrintable(dir_.path()));
+        }
     }
 
     QString data() const { return dir_.path() + "/data"; }
@@ -179,10 +184,12 @@ CrashRunResult runCrashHarness(const CrashRunOptions& o)
     clock.start();
     Installation inst(o);
     QRandomGenerator random(o.seed);
-    // A first start creates the database and shows how long a start takes.
+    // A first start creates the database; a second, with nothing to print, shows how long a
+    // start takes.
+    inst.run({"--upgrade-database"});
     QElapsedTimer startup;
     startup.start();
-    inst.run({"--upgrade-database"});
+    inst.run({"--service", "--once"});
     const qint64 startupMs = startup.elapsed();
     if (o.idImpresora != 3) {
         prepareFirebirdEnvironment(inst.data());
@@ -198,7 +205,8 @@ CrashRunResult runCrashHarness(const CrashRunOptions& o)
     while (r.kills < o.kills && inst.starts < limit) {
         QProcess service;
         inst.start(service, {"--service", "--once"});
-        const int delay = static_cast<int>(startupMs * 0.7) + random.bounded(static_cast<int>(startupMs) + 400);
+        // From a little before the start is done to a few documents later.
+        const int delay = static_cast<int>(startupMs * 0.6) + random.bounded(static_cast<int>(startupMs * 0.6) + 150);
         if (service.waitForFinished(delay)) {
             if (service.exitCode() == 0 && QDir(inst.drop(), "*.txt", QDir::Name, QDir::Files).count() == 0)
                 break;  // all printed before the kills were used up

@@ -4,10 +4,13 @@
 #include "CrashHarness.h"
 
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace {
 void expectClean(const CrashRunResult& r, int files)
 {
+    std::cout << r.printed << " printed, " << r.kills << " kills, " << r.starts << " starts, lost " << r.lost
+              << ", doubled " << r.doubled << ", " << r.seconds << " s\n";
     EXPECT_EQ(r.lost, 0);
     EXPECT_EQ(r.doubled, 0);
     EXPECT_EQ(r.unstored, 0);
