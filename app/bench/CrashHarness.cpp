@@ -171,6 +171,8 @@ void check(CrashRunResult& r, const CrashRunOptions& o, Installation& inst)
         }
     }
     r.inDoubt = db.scalar("SELECT COUNT(*) FROM DIARIOIMPRESION WHERE ESTADO = 'EN DUDA'").toInt();
+    // Without the journal each of these would have been printed a second time.
+    r.foundPrinted = db.scalar("SELECT COUNT(*) FROM DIARIOIMPRESION WHERE NOTA LIKE '%: impreso'").toInt();
     db.close();
     r.filesLeft = static_cast<int>(QDir(inst.drop(), "*.txt", QDir::Name, QDir::Files).count());
     r.filesLeft += static_cast<int>(QDir(inst.drop() + "/EnDuda", "*.txt", QDir::Name, QDir::Files).count());

@@ -23,6 +23,7 @@ struct CrashRunResult {
     int unstored = 0;   // printed numbers the database does not hold against their transaction
     int filesLeft = 0;  // files still in the drop folder (or set aside in doubt)
     int inDoubt = 0;    // journal entries a person must decide on
+    int foundPrinted = 0;  // documents a kill or a lost answer left unstored, found printed by the counter
     int starts = 0;     // service starts in all
     double seconds = 0;
     QStringList problems;  // what went wrong, for a failure's report

@@ -26,7 +26,7 @@ int main(int argc, char** argv)
         out << (model == 3 ? "virtual HKA printer" : "spooler simulator (model 5)") << ": " << options.files
             << " files, " << r.printed << " documents printed, " << r.kills << " kills, " << r.starts
             << " starts, lost " << r.lost << ", doubled " << r.doubled << ", not stored " << r.unstored
-            << ", in doubt " << r.inDoubt << ", files left " << r.filesLeft << ", " << QString::number(r.seconds, 'f', 1)
+            << ", in doubt " << r.inDoubt << ", found printed by the counter " << r.foundPrinted << ", files left " << r.filesLeft << ", " << QString::number(r.seconds, 'f', 1)
             << " s" << Qt::endl;
         for (const QString& p : r.problems.mid(0, 20))
             out << "  " << p << Qt::endl;

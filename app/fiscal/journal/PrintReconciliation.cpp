@@ -144,6 +144,27 @@ ReconcileOutcome reconcilePrintJournal(const Database& db, int idImpresora)
 }
 
 namespace {
+// A capture typed by hand is moved to a new key above every other, with its lines and
+// payments, and becomes a capture again: the next opening of Movimientos resumes the last
+// transaction (an older capture would be cleaned up). Returns the new key.
+qlonglong makeLastCapture(const Database& db, const JournalEntry& e)
+{
+    const qlonglong key = db.scalar("SELECT COALESCE(MAX(IDMOVIMIENTO), 0) + 1 FROM MOVIMIENTO").toLongLong();
+    QStringList columns, values;
+    QSqlQuery q = db.exec("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'MOVIMIENTO' "
+                          "AND RDB$FIELD_NAME NOT IN ('IDMOVIMIENTO', 'DOCUMENTO') ORDER BY RDB$FIELD_POSITION");
+    while (Database::next(q))
+        columns << q.value(0).toString();
+    db.exec(QString("INSERT INTO MOVIMIENTO (IDMOVIMIENTO, DOCUMENTO, %1) SELECT ?, ?, %1 FROM MOVIMIENTO "
+                    "WHERE IDMOVIMIENTO = ?")
+                .arg(columns.join(", ")),
+            {key, kEnProceso, e.idMovimiento});
+    for (const char* table : {"MOVIMIENTODETALLE", "MOVIMIENTOPAGO"})
+        db.exec(QString("UPDATE %1 SET IDMOVIMIENTO = ? WHERE IDMOVIMIENTO = ?").arg(table), {key, e.idMovimiento});
+    db.exec("DELETE FROM MOVIMIENTO WHERE IDMOVIMIENTO = ?", {e.idMovimiento});
+    return key;
+}
+
 JournalEntry inDoubtEntry(const Database& db, qlonglong journalId)
 {
     const std::optional<JournalEntry> e = PrintJournal(db).entry(journalId);
@@ -185,8 +206,10 @@ void markInDoubtToPrintAgain(const Database& db, qlonglong journalId)
                 throw AppError(QString("Hay otra %1 en captura. Imprimala o cancelela en Movimientos y vuelva a "
                                        "intentarlo.")
                                    .arg(kindWord(e.transaccion)));
-            db.exec("UPDATE MOVIMIENTO SET DOCUMENTO = ? WHERE IDMOVIMIENTO = ? AND DOCUMENTO = ?",
-                    {kEnProceso, e.idMovimiento, inDoubtMarker(e.id)});
+            const qlonglong key = makeLastCapture(db, e);
+            PrintJournal(db).move(e.id, JournalState::NotPrinted,
+                                  QString("a imprimir de nuevo, segun el operador: es la captura %1").arg(key));
+            return;
         }
         PrintJournal(db).move(e.id, JournalState::NotPrinted, "a imprimir de nuevo, segun el operador");
     });

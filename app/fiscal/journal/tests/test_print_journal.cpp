@@ -41,6 +41,18 @@ struct Till {
         model.appendLine({"A-100", "TORNILLO", 2, "12.50"});
         model.appendPayment(1, model.tbMovimiento.money("TOTAL"));
     }
+    // The journal entry the print of the window's transaction would have written before its
+    // first byte, when the printer's last invoice was `last`.
+    qlonglong sendingEntry(qint64 last)
+    {
+        JournalEntry e;
+        e.idMovimiento = model.tbMovimiento.integer("IDMOVIMIENTO");
+        e.transaccion = 1;
+        e.idImpresora = 3;
+        e.serial = "VIRTUAL000001";
+        e.lastNumber = last;
+        return PrintJournal(env.db()).open(e);
+    }
     QString tape() { return readText(env.dataFolder() + "/hka/hka-journal.txt"); }
     QVector<JournalEntry> entries(JournalState state) { return PrintJournal(env.db()).entries({state}); }
     // Prints an invoice on the printer without the program knowing (another program, or
@@ -136,10 +148,7 @@ TEST(PrintJournal, ADocumentInDoubtSurvivesTheOpeningAndWaitsForAPerson)
     Till till;
     till.typeSale("CLIENTE UNO");
     const qlonglong id = till.model.tbMovimiento.integer("IDMOVIMIENTO");
-    JournalEntry e = sending(0);
-    e.idMovimiento = id;
-    e.idImpresora = 3;
-    const qlonglong entry = PrintJournal(till.env.db()).open(e);
+    const qlonglong entry = till.sendingEntry(0);
     till.printBehindTheProgramsBack();
     till.printBehindTheProgramsBack();  // two numbers: which one is ours cannot be told
 
@@ -163,10 +172,7 @@ TEST(PrintJournal, OpeningFindsACrashedDocumentPrintedOrNot)
     Till till;
     till.typeSale("CLIENTE UNO");
     const qlonglong printedId = till.model.tbMovimiento.integer("IDMOVIMIENTO");
-    JournalEntry e = sending(0);
-    e.idMovimiento = printedId;
-    e.idImpresora = 3;
-    const qlonglong printed = PrintJournal(till.env.db()).open(e);
+    const qlonglong printed = till.sendingEntry(0);
     till.printBehindTheProgramsBack();  // as if the program died right after the closing payment
 
     MovimientoModel reopened(till.env.dm());
@@ -182,9 +188,37 @@ TEST(PrintJournal, OpeningFindsACrashedDocumentPrintedOrNot)
     reopened.appendLine({"A-100", "TORNILLO", 1, "1.00"});
     JournalEntry notSent = sending(1);
     notSent.idMovimiento = reopened.tbMovimiento.integer("IDMOVIMIENTO");
-    notSent.idImpresora = 3;
     const qlonglong unprinted = PrintJournal(till.env.db()).open(notSent);
     reconcilePrintJournal(till.env.db(), 3);
     EXPECT_EQ(PrintJournal(till.env.db()).entry(unprinted)->state, JournalState::NotPrinted);
     EXPECT_EQ(reopened.tbMovimiento.text("DOCUMENTO"), kEnProceso);
+}
+
+TEST(PrintJournal, ACaptureInDoubtPrintedAgainIsResumedWithItsLines)
+{
+    Till till;
+    till.typeSale("CLIENTE UNO");
+    const qlonglong id = till.model.tbMovimiento.integer("IDMOVIMIENTO");
+    const qlonglong entry = till.sendingEntry(0);
+    till.printBehindTheProgramsBack();
+    till.printBehindTheProgramsBack();
+    reconcilePrintJournal(till.env.db(), 3);
+    till.model.gotoMovimiento(id);
+    till.typeSale("CLIENTE DOS");
+
+    EXPECT_THROW(markInDoubtToPrintAgain(till.env.db(), entry), AppError);  // another invoice in capture
+    till.model.actCancelarExecute();
+    markInDoubtToPrintAgain(till.env.db(), entry);
+    const qlonglong last = till.env.dm().FastQuery("SELECT MAX(IDMOVIMIENTO) FROM MOVIMIENTO").toLongLong();
+    EXPECT_GT(last, id);
+    EXPECT_EQ(till.env.dm().FastQuery("SELECT NOMBRECLIENTE FROM MOVIMIENTO WHERE IDMOVIMIENTO = ?", {last}).toString(),
+              "CLIENTE UNO");
+    EXPECT_EQ(till.env.dm().FastQuery("SELECT COUNT(*) FROM MOVIMIENTODETALLE WHERE IDMOVIMIENTO = ?", {last}).toInt(), 1);
+
+    MovimientoModel reopened(till.env.dm());
+    installFiscalPrinting(reopened);
+    reopened.open();
+    EXPECT_EQ(reopened.tbMovimiento.integer("IDMOVIMIENTO"), last);
+    reopened.actImprimirExecute();
+    EXPECT_EQ(reopened.tbMovimiento.text("DOCUMENTO"), "VIRTUAL000001 00000003");
 }
