@@ -1,6 +1,7 @@
 // The long form of the crash harness: 1,000 pipe-separated files printed by
 // `tarnelkav --service` on the virtual HKA printer, killed 100 times at random moments,
-// then the same on the spooler simulator (model 5), where half the kills hit the simulator.
+// then the same on the spooler simulator (models 5 and 12, one program of each spooler
+// family), where half the kills hit the simulator.
 // Prints documents, kills, lost and doubled. Target: 0 lost, 0 doubled.
 //   bench_crash [files] [kills]
 #include "CrashHarness.h"
@@ -19,11 +20,11 @@ int main(int argc, char** argv)
     options.kills = args.size() > 2 ? args[2].toInt() : 100;
     options.seed = 20261214;
     QTextStream out(stdout);
-    for (const int model : {3, 5}) {
+    for (const int model : {3, 5, 12}) {
         options.idImpresora = model;
-        options.killSpooler = model == 5;
+        options.killSpooler = model != 3;
         const CrashRunResult r = runCrashHarness(options);
-        out << (model == 3 ? "virtual HKA printer" : "spooler simulator (model 5)") << ": " << options.files
+        out << (model == 3 ? QString("virtual HKA printer") : QString("spooler simulator, model %1").arg(model)) << ": " << options.files
             << " files, " << r.printed << " documents printed, " << r.kills << " kills, " << r.starts
             << " starts, lost " << r.lost << ", doubled " << r.doubled << ", not stored " << r.unstored
             << ", in doubt " << r.inDoubt << ", found printed by the counter " << r.foundPrinted << ", files left " << r.filesLeft << ", " << QString::number(r.seconds, 'f', 1)

@@ -5,6 +5,8 @@
 #include "HkaStatus.h"
 #include "InterfazFiscal.h"
 
+#include <QFile>
+
 std::optional<qint64> hkaNumber(const QString& field)
 {
     bool ok = false;
@@ -22,10 +24,16 @@ std::optional<PrinterCounters> readHkaCounters(int, QString& why)
     fiscal::HkaLibrary& library = hka.library();
     if (!library.CheckFprinter())
         library.OpenFpctrl(toAnsi(hka.port).toStdString());
-    const QString answer = hka.ConsultarEstado("S1");
+    QString answer = hka.ConsultarEstado("S1");
     if (!hka.errorText.isEmpty()) {
-        why = hka.errorText;
-        return std::nullopt;
+        // A printer out of paper flags the error but still answers its counters: the answer
+        // file is deleted before each request, so one that is there is this answer.
+        QFile file(InterfazFiscal::answerFilePath());
+        if (!file.open(QIODevice::ReadOnly)) {
+            why = hka.errorText;
+            return std::nullopt;
+        }
+        answer = firstAnswerLine(file.readAll());
     }
     const tgIFS1 s1 = LeerS1(answer);
     if (!s1.valid) {

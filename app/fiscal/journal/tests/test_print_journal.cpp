@@ -143,6 +143,26 @@ TEST(PrintJournal, ALostClosingAnswerIsFoundPrintedAndNotPrintedAgain)
     EXPECT_FALSE(till.model.actImprimirEnabled());
 }
 
+TEST(PrintJournal, ADocumentRefusedHalfWayIsNotPrintedAndPrintsOnTheRetry)
+{
+    Till till;
+    fiscal::VirtualHkaSettings printer;
+    printer.folder = QFile::encodeName(till.env.dataFolder() + "/hka").toStdString();
+    printer.faults.failAtCommand = 5;  // the item
+    InterfazFiscal::instance().setLibrary(std::make_unique<fiscal::VirtualHkaPrinter>(printer));
+    till.typeSale("CLIENTE UNO");
+    till.model.actImprimirExecute();
+    EXPECT_EQ(till.env.notes.messages, QStringList{"ERROR: Impresion no completa."});
+    EXPECT_EQ(till.model.tbMovimiento.text("DOCUMENTO"), kEnProceso);
+    ASSERT_EQ(till.entries(JournalState::NotPrinted).size(), 1);
+
+    till.env.notes.messages.clear();
+    till.model.actImprimirExecute();
+    EXPECT_TRUE(till.env.notes.messages.isEmpty()) << till.env.notes.messages.join("|").toStdString();
+    EXPECT_EQ(till.model.tbMovimiento.text("DOCUMENTO"), "VIRTUAL000001 00000001");
+    EXPECT_EQ(till.tape().count("FACTURA No."), 1);
+}
+
 TEST(PrintJournal, ADocumentInDoubtSurvivesTheOpeningAndWaitsForAPerson)
 {
     Till till;
