@@ -88,6 +88,8 @@ void checkRemovable(const QString& path, bool archiveWhenMarked)
 void removePrinted(const QString& path, bool archiveWhenMarked)
 {
     const QFileInfo file(path);
+    if (!file.exists())
+        return;  // it left already (the print journal finished a document found printed)
     QFile f(path);
     bool done = false;
     if (archives(file.absolutePath(), archiveWhenMarked)) {
