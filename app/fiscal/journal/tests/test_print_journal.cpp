@@ -53,6 +53,16 @@ struct Till {
         e.lastNumber = last;
         return PrintJournal(env.db()).open(e);
     }
+    // A sale sent to the printer, after which the printer printed two invoices: which one is
+    // the sale's cannot be told. Returns the journal entry.
+    qlonglong saleSentThenTwoPrinted(const QString& customer)
+    {
+        typeSale(customer);
+        const qlonglong entry = sendingEntry(0);
+        printBehindTheProgramsBack();
+        printBehindTheProgramsBack();
+        return entry;
+    }
     QString tape() { return readText(env.dataFolder() + "/hka/hka-journal.txt"); }
     QVector<JournalEntry> entries(JournalState state) { return PrintJournal(env.db()).entries({state}); }
     // Prints an invoice on the printer without the program knowing (another program, or
@@ -166,11 +176,8 @@ TEST(PrintJournal, ADocumentRefusedHalfWayIsNotPrintedAndPrintsOnTheRetry)
 TEST(PrintJournal, ADocumentInDoubtSurvivesTheOpeningAndWaitsForAPerson)
 {
     Till till;
-    till.typeSale("CLIENTE UNO");
+    const qlonglong entry = till.saleSentThenTwoPrinted("CLIENTE UNO");
     const qlonglong id = till.model.tbMovimiento.integer("IDMOVIMIENTO");
-    const qlonglong entry = till.sendingEntry(0);
-    till.printBehindTheProgramsBack();
-    till.printBehindTheProgramsBack();  // two numbers: which one is ours cannot be told
 
     MovimientoModel reopened(till.env.dm());
     installFiscalPrinting(reopened);
@@ -217,11 +224,8 @@ TEST(PrintJournal, OpeningFindsACrashedDocumentPrintedOrNot)
 TEST(PrintJournal, ACaptureInDoubtPrintedAgainIsResumedWithItsLines)
 {
     Till till;
-    till.typeSale("CLIENTE UNO");
+    const qlonglong entry = till.saleSentThenTwoPrinted("CLIENTE UNO");
     const qlonglong id = till.model.tbMovimiento.integer("IDMOVIMIENTO");
-    const qlonglong entry = till.sendingEntry(0);
-    till.printBehindTheProgramsBack();
-    till.printBehindTheProgramsBack();
     reconcilePrintJournal(till.env.db(), 3);
     till.model.gotoMovimiento(id);
     till.typeSale("CLIENTE DOS");
