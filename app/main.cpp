@@ -12,6 +12,7 @@
 #include "Settings.h"
 #include "TdmGeneral.h"
 #include "TfgenMenu.h"
+#include "TfrmDocumentosEnDuda.h"
 #include "TfrmMovimiento.h"
 #include "Tutorial.h"
 #include "WindowImport.h"
@@ -125,6 +126,7 @@ int main(int argc, char* argv[])
     }
     installTutorial(gRutaSistema);
     registerFiscalReportWindows(dm);
+    registerChildWindow("TfrmDocumentosEnDuda", [&dm](QWidget* p) { return new TfrmDocumentosEnDuda(dm, p); });
     setTransactionWindowOpener([&dm](QWidget* parent) {
         openTransactionWindow(
             dm, [](MovimientoModel& m) { installFiscalPrinting(m); installWindowImport(m); }, parent);

@@ -133,6 +133,8 @@ void MovimientoModel::open()
     desk_ = settings().desk();
     tbMovimientoDetalle.setFieldLength("DESCRIPCION", lineDescriptionLength());
 
+    if (settlePrintJournal)
+        settlePrintJournal(*this);
     const qlonglong last = lastHeaderKey();
     cleanUpInterruptedCaptures(last);
     gotoMovimiento(lastHeaderKey());

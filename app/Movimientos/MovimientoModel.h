@@ -129,6 +129,9 @@ public:
     std::function<QString(int idImpresora)> verificarImpresora;
     std::function<void()> closePrinterPort;
     std::function<void(MovimientoModel&)> printDispatch;
+    // At opening, before interrupted captures are cleaned up: what was sent to the printer
+    // and did not finish is settled first (a printed one is no capture to clean up).
+    std::function<void(MovimientoModel&)> settlePrintJournal;
     std::function<void(MovimientoModel&)> importDocument;
     std::function<void(MovimientoModel&)> startImportTimers;
     // Look-up dialogs: return the chosen key (IDT, CODIGO or IDMOVIMIENTO), or nothing.

@@ -243,6 +243,28 @@ const std::vector<UpgradeStep>& upgradeSteps()
         {29, {"ALTER TABLE MOVIMIENTO ADD CONDICIONVENTA VARCHAR(250) DEFAULT ''"}},
         {30, chequeScript()},
         {31, {"alter table Empresa add FlagQBChequePlanilla smallint default 0 not null"}},
+        // The print journal: one row per document sent to a fiscal printer (docs/journal.md).
+        {40, {R"(CREATE TABLE DIARIOIMPRESION (
+            IDDIARIO BIGINT NOT NULL,
+            IDMOVIMIENTO BIGINT NOT NULL,
+            TRANSACCION INTEGER NOT NULL,
+            ENLACE VARCHAR(50),
+            TIPOINTERFAZ SMALLINT NOT NULL,
+            ARCHIVO VARCHAR(1000),
+            SELLOARCHIVO VARCHAR(60),
+            IDIMPRESORA SMALLINT NOT NULL,
+            SERIAL VARCHAR(20) NOT NULL,
+            ULTIMONUMERO BIGINT,
+            FECHAIMPRESORA DATE,
+            ESTADO VARCHAR(12) NOT NULL,
+            DOCUMENTO VARCHAR(100),
+            NOTA VARCHAR(500),
+            CREADO TIMESTAMP NOT NULL,
+            CAMBIADO TIMESTAMP NOT NULL,
+            CONSTRAINT PK_DIARIOIMPRESION PRIMARY KEY (IDDIARIO)))"}},
+        {41, {"CREATE SEQUENCE SEQDIARIOIMPRESION"}},
+        {42, {"CREATE INDEX IDX_DIARIOIMPRESION_ESTADO ON DIARIOIMPRESION (ESTADO)"}},
+        {43, {"INSERT INTO MENU VALUES (34, 'Documentos en duda', 30, 'TfrmDocumentosEnDuda', 15, 34)"}},
         // Several desks on one server: every transaction carries the desk that stored it, and
         // each desk may have one capture of each kind. The new unique index exists before the
         // old one goes, so at no moment may one desk hold two captures of a kind.

@@ -27,6 +27,16 @@ QString freeArchiveName(const QDir& archive, const QFileInfo& file)
 }
 }
 
+QString fileStamp(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return QString("%1:%2").arg(st.st_size).arg(st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec);
+}
+
+QString inDoubtFolder(const QString& dropFolderPath) { return QDir(dropFolderPath).filePath("EnDuda"); }
+
 QString dropFolder() { return settings().text("import/dropFolder", settings().dataFolder() + "/FacturaFiscal"); }
 
 DropFolderWatch::Look DropFolderWatch::look()
@@ -79,6 +89,8 @@ void checkRemovable(const QString& path, bool archiveWhenMarked)
 void removePrinted(const QString& path, bool archiveWhenMarked)
 {
     const QFileInfo file(path);
+    if (!file.exists())
+        return;  // it left already (the print journal finished a document found printed)
     QFile f(path);
     bool done = false;
     if (archives(file.absolutePath(), archiveWhenMarked)) {

@@ -31,9 +31,17 @@ private:
     QHash<QString, Seen> seen_;
 };
 
+// A file's size and modification time as one text; empty when it is not there. The print
+// journal keeps it, so a later file of the same name is never taken for a printed one.
+QString fileStamp(const QString& path);
+
 // Before printing: the file must be removable afterwards (or movable into "Procesados"),
 // or a printed document would be taken and printed again.
 void checkRemovable(const QString& path, bool archiveWhenMarked);
 // After printing: moved into the sub-folder "Procesados" when the folder holds the marker
 // "NoBorrar.txt" (under its own name, or "name (2).xls" when that is taken), else deleted.
 void removePrinted(const QString& path, bool archiveWhenMarked);
+
+// The sub-folder "EnDuda" where a file waits while a person decides whether its document
+// was printed; the pass never takes a file from there.
+QString inDoubtFolder(const QString& dropFolderPath);

@@ -5,8 +5,10 @@
 #include "Errors.h"
 #include "HandOff.h"
 #include "ImportEngine.h"
+#include "JournalSources.h"
 #include "MovimientoModel.h"
 #include "SpreadsheetDocument.h"
+#include "TdmGeneral.h"
 #include "WaitService.h"
 #include "Workbook.h"
 
@@ -30,6 +32,11 @@ QString DropFolderImporter::passFailureMessage(const QString& error) const
     return kind_.failureMessage(engine_.currentKey(), error);
 }
 
+QString DropFolderImporter::sourceFile(const QString& key) const
+{
+    return key.isEmpty() ? QString() : QDir(dropFolder()).filePath(key);
+}
+
 PassEnd DropFolderImporter::runPass()
 {
     engine_.setCurrentKey({});
@@ -51,6 +58,7 @@ PassEnd DropFolderImporter::runPass()
     if (!engine_.printDocument(4000))
         return PassEnd::Halted;
     removePrinted(look.readyPath, kind_.archiveWhenMarked);
+    journalFileLeft(model.dm().DbPrincipal, model.tbMovimiento.integer("IDMOVIMIENTO"));
     waitService().wait(100);
     return PassEnd::Progress;
 }

@@ -31,6 +31,7 @@ public:
     QString openFailureMessage(const QString& error) const override { return error; }
     PassEnd runPass() override;
     QString passFailureMessage(const QString& error) const override;
+    QString sourceFile(const QString& key) const override;
 
 protected:
     ImportEngine& engine_;

@@ -1,8 +1,12 @@
 #include "ImportEngine.h"
 
+#include "DropFolder.h"
+#include "JournalSource.h"
+#include "JournalSources.h"
 #include "MovimientoModel.h"
 #include "Notifier.h"
 #include "PrintDispatch.h"
+#include "PrintReconciliation.h"
 #include "Settings.h"
 #include "TdmGeneral.h"
 #include "WaitService.h"
@@ -15,8 +19,13 @@ ImportEngine::ImportEngine(MovimientoModel& model, ImportHost host)
     if (!importer_ || importer_->timerName().isEmpty())
         return;
     Importer* importer = importer_.get();
+    // Every pass first tries again what the print journal still owes a source.
     pass_ = std::make_unique<PolledPass>(
-        importer->timerName(), [importer] { return importer->runPass(); },
+        importer->timerName(),
+        [this, importer] {
+            reconcilePrintJournal(model_.dm().DbPrincipal, model_.idImpresora());
+            return importer->runPass();
+        },
         [importer](const QString& error) { return importer->passFailureMessage(error); });
     if (importer->startsTimerWhenPrepared())
         pass_->start();
@@ -53,26 +62,35 @@ void ImportEngine::importOnDemand()
     importer_->importOnDemand();
 }
 
-QString ImportEngine::writeBack(MovimientoModel& model)
+QString ImportEngine::writeBack(MovimientoModel& model) { return writeBack(model.tbMovimiento.integer("IDMOVIMIENTO")); }
+
+QString ImportEngine::writeBack(qlonglong idMovimiento)
 {
     const std::optional<WriteBackRule> rule = writeBackRule(tipoInterfaz_);
     if (!rule || !importer_)
         return {};
     try {
-        const WriteBackStatement statement = buildWriteBack(*rule, readPrintedTransaction(model));
+        const WriteBackStatement statement = buildWriteBack(*rule, readPrintedTransaction(model_.dm(), idMovimiento));
         for (const QString& line : statement.lines)
-            model.logCommand(line);
+            model_.logCommand(line);
         return importer_->runWriteBack(statement);
     } catch (const AppError& e) {
         return e.message();
     }
 }
 
+QString ImportEngine::printingSourceFile() const
+{
+    return printing_ && importer_ ? importer_->sourceFile(currentKey_) : QString();
+}
+
 bool ImportEngine::readyForNewDocument() const { return !model_.tbMovimiento.isEditing(); }
 
 bool ImportEngine::printDocument(int waitMs)
 {
+    printing_ = true;
     model_.actImprimirExecute();
+    printing_ = false;
     waitService().wait(waitMs);
     if (!MovimientoModel::ImpresionCompletada)
         return false;
@@ -86,9 +104,30 @@ std::shared_ptr<ImportEngine> installImport(MovimientoModel& model, ImportHost h
     auto engine = std::make_shared<ImportEngine>(model, std::move(host));
     model.startImportTimers = [engine](MovimientoModel&) { engine->windowOpened(); };
     model.importDocument = [engine](MovimientoModel&) { engine->importOnDemand(); };
-    setSourceWriteBack([weak = std::weak_ptr<ImportEngine>(engine)](MovimientoModel& m) {
+    const std::weak_ptr<ImportEngine> weak(engine);
+    setSourceWriteBack([weak](MovimientoModel& m) {
         const std::shared_ptr<ImportEngine> e = weak.lock();
         return e ? e->writeBack(m) : QString();
     });
+    JournalSourceHooks hooks;
+    hooks.current = [weak] {
+        const std::shared_ptr<ImportEngine> e = weak.lock();
+        JournalSource source;
+        if (!e)
+            return source;
+        source.tipoInterfaz = e->tipoInterfaz();
+        source.archivo = e->printingSourceFile();
+        source.selloArchivo = fileStamp(source.archivo);
+        return source;
+    };
+    hooks.finish = [weak](const JournalEntry& entry) {
+        const std::shared_ptr<ImportEngine> e = weak.lock();
+        if (!e)
+            return finishJournalSource(entry, {});
+        return finishJournalSource(entry, [e](qlonglong id) { return e->writeBack(id); });
+    };
+    hooks.setAside = setAsideJournalSource;
+    hooks.giveBack = giveBackJournalSource;
+    setJournalSourceHooks(std::move(hooks));
     return engine;
 }

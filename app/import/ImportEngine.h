@@ -41,10 +41,14 @@ public:
     void windowOpened();
     void importOnDemand();
     QString writeBack(MovimientoModel& model);
+    // The write-back of any printed transaction (an owed one the print journal retries).
+    QString writeBack(qlonglong idMovimiento);
 
     // The document the pass is handling (a file name or a source key).
     const QString& currentKey() const { return currentKey_; }
     void setCurrentKey(const QString& key) { currentKey_ = key; }
+    // The file of the document being printed by the pass; empty otherwise.
+    QString printingSourceFile() const;
     // False while the window holds another transaction (typed by hand, or resumed): the
     // pass must not fill or print it under a pending document's key, so it waits.
     bool readyForNewDocument() const;
@@ -62,6 +66,7 @@ private:
     std::unique_ptr<Importer> importer_;
     std::unique_ptr<PolledPass> pass_;
     QString currentKey_;
+    bool printing_ = false;  // inside printDocument: the print is the current key's document
 };
 
 // The importer of a kind; nothing for a kind without one.

@@ -3,12 +3,14 @@
 #include "FiscalPrinting.h"
 #include "ImportEngine.h"
 #include "MovimientoModel.h"
+#include "PrintReconciliation.h"
 #include "ServiceLog.h"
 #include "Settings.h"
 #include "StopSignals.h"
 #include "TdmGeneral.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 
 int runImportService(bool once)
 {
@@ -54,7 +56,22 @@ int runImportService(bool once)
     }
     log.line(QString("%1 en marcha%2").arg(pass->timerName(), once ? " hasta vaciar lo pendiente" : QString()));
 
+    // What waits for a person is said at each pass that did something, whenever it changes,
+    // and once an hour while it lasts; an idle pass ticks every second and stays quiet.
+    QString pendingSaid;
+    QDateTime pendingSaidAt;
+    auto sayPending = [&](bool always) {
+        const QString pending = journalPendingSummary(dm.DbPrincipal);
+        const bool stale = pendingSaidAt.isValid() && pendingSaidAt.secsTo(QDateTime::currentDateTime()) >= 3600;
+        if (!pending.isEmpty() && (always || stale || pending != pendingSaid)) {
+            log.line(QString(), pending);
+            pendingSaidAt = QDateTime::currentDateTime();
+        }
+        pendingSaid = pending;
+    };
+    sayPending(true);
     QObject::connect(pass, &PolledPass::passEnded, [&](PassEnd end) {
+        sayPending(end != PassEnd::Idle);
         if (end == PassEnd::Halted) {
             log.line("Importacion detenida; el documento queda pendiente para el proximo inicio.");
             QCoreApplication::exit(1);

@@ -27,6 +27,12 @@ public:
     }
     // "Importar" (or leaving the link field) on a new transaction.
     virtual void importOnDemand() {}
+    // The file a document key stands for (file kinds); empty for other sources.
+    virtual QString sourceFile(const QString& key) const
+    {
+        (void)key;
+        return {};
+    }
     // Runs the write-back statement on the source; empty on success.
     virtual QString runWriteBack(const WriteBackStatement&)
     {

@@ -45,10 +45,14 @@ std::optional<WriteBackRule> writeBackRule(int tipoInterfaz)
 
 PrintedTransaction readPrintedTransaction(MovimientoModel& model)
 {
-    TdmGeneral& dm = model.dm();
+    return readPrintedTransaction(model.dm(), model.tbMovimiento.integer("IDMOVIMIENTO"));
+}
+
+PrintedTransaction readPrintedTransaction(TdmGeneral& dm, qlonglong idMovimiento)
+{
     QSqlQuery q = dm.DbPrincipal.exec("SELECT DOCUMENTO, CAST(IMPUESTO AS VARCHAR(40)), CAST(TOTAL AS VARCHAR(40)), "
                                       "FECHA, TRANSACCION, ENLACE FROM MOVIMIENTO WHERE IDMOVIMIENTO = ?",
-                                      {model.tbMovimiento.value("IDMOVIMIENTO")});
+                                      {idMovimiento});
     if (!q.next())
         throw ENoDataFound();
     PrintedTransaction p;

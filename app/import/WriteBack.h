@@ -13,6 +13,7 @@
 #include <optional>
 
 class MovimientoModel;
+class TdmGeneral;
 
 // What of the printed transaction a column receives or is matched on.
 enum class PrintedValue {
@@ -54,6 +55,7 @@ struct PrintedTransaction {
     QString activacion;
 };
 PrintedTransaction readPrintedTransaction(MovimientoModel& model);
+PrintedTransaction readPrintedTransaction(TdmGeneral& dm, qlonglong idMovimiento);
 
 struct WriteBackStatement {
     QStringList lines;  // the statement as Memo1 shows it

@@ -84,7 +84,8 @@ TEST(OlderDatabase, Windows1252AndNoneCharacterSetsKeepTheirLettersThroughAWhole
         ASSERT_EQ(runIsql(env.path(""), olderInstallation(env.databasePath(), c.charset, c.encode), c.clientCharset), "");
         const QString keys = "SELECT RDB$CONSTRAINT_NAME, RDB$CONSTRAINT_TYPE FROM RDB$RELATION_CONSTRAINTS "
                              "WHERE RDB$CONSTRAINT_TYPE IN ('PRIMARY KEY', 'UNIQUE', 'FOREIGN KEY') "
-                             "AND RDB$RELATION_NAME NOT STARTING WITH 'CHQ' ORDER BY 1;";
+                             "AND RDB$RELATION_NAME NOT STARTING WITH 'CHQ' AND RDB$RELATION_NAME <> 'DIARIOIMPRESION' "
+                             "ORDER BY 1;";  // the upgrade steps' own tables come with their keys
         const QByteArray keysBefore = storedBytes(env.path(""), env.databasePath(), keys);
         ASSERT_TRUE(keysBefore.contains("UQ_CLIENTE_IDT"));
 

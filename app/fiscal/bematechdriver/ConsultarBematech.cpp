@@ -43,6 +43,7 @@ BematechStatus ConsultarBematech(fiscal::BematechLibrary& library, int kind)
         if (counter.code != fiscal::BematechCode::Ok)
             notifier().message(TextoErrorBematech(counter.code), Notifier::Kind::Error);
         status.NumFacturas = status.NumNC = counter.lastNumber + 1;
+        status.counterRead = counter.code == fiscal::BematechCode::Ok;
     } catch (const AppError& e) {
         library.Bematech_FI_AnulaCupon();
         status.Comando = e.message();

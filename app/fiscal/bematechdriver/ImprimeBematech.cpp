@@ -23,11 +23,14 @@ QString printAndStore(fiscal::BematechLibrary& library, const PrintJob& job, Pri
     const BematechStatus status = ConsultarBematech(library, kind);
     if (!status.Comando.isEmpty())
         return status.Comando;
+    const int number = kind == 1 ? status.NumFacturas : status.NumNC;
+    const std::optional<qint64> last = status.counterRead ? std::optional<qint64>(number - 1) : std::nullopt;
+    if (const QString refused = context.documentStarting(status.Serial, last, status.Fecha); !refused.isEmpty())
+        return refused;
     const TResultaBematech result = ImprimirBematech(library, job);
     if (!result.MensajeError.isEmpty())
         return result.MensajeError;
     printed = true;
-    const int number = kind == 1 ? status.NumFacturas : status.NumNC;
     context.storeFiscalNumber(status.Serial + " " + QString::number(number).rightJustified(8, '0'), status.Fecha, true);
     AbrirGavetaBematech(library);
     if (const QString failure = context.actualizaEnlaces(); !failure.isEmpty())

@@ -17,6 +17,7 @@ struct BematechStatus {
     QDate Fecha;
     int NumFacturas = 0;  // both: the number the next document of the asked kind gets
     int NumNC = 0;
+    bool counterRead = false;  // the counter call answered (else the numbers above count from 0)
 };
 
 // Status (closing and reopening the port once when the first check fails), date,

@@ -3,10 +3,20 @@
 // implements it over the transaction model; tests implement it over plain values.
 #include <QDate>
 #include <QString>
+#include <optional>
 
 class PrintContext {
 public:
     virtual ~PrintContext() = default;
+    // Called once the printer's counter was read and before the first byte of the document
+    // goes out: the print journal commits its entry. A non-empty result is the failure; the
+    // driver then sends nothing. `lastNumber` is the printer's last number of the document's
+    // kind (none when the printer did not tell).
+    virtual QString documentStarting(const QString& serial, std::optional<qint64> lastNumber, const QDate& printerDate)
+    {
+        (void)serial, (void)lastNumber, (void)printerDate;
+        return {};
+    }
     // Stores DOCUMENTO and FECHA (and FLAGIMPRESO = 1 when asked) in MOVIMIENTO and posts it.
     virtual void storeFiscalNumber(const QString& documento, const QDate& fecha, bool flagImpreso) = 0;
     // The write-back to the source system; empty on success, else the failure text.

@@ -1,8 +1,10 @@
 #include "PrintDispatch.h"
 
+#include "JournalSource.h"
 #include "MovimientoModel.h"
 #include "Notifier.h"
 #include "PrintContext.h"
+#include "PrintReconciliation.h"
 #include "Rounding.h"
 #include "Settings.h"
 #include "TdmGeneral.h"
@@ -25,13 +27,42 @@ std::function<QString(MovimientoModel&)>& sourceWriteBack()
 
 void fail(const QString& text) { throw AppError(text); }
 
-// What a driver may do to the transaction window.
+// What a driver may do to the transaction window. Each step of the document is written
+// to the print journal as it happens, so a crash at any moment leaves a trace of it.
 class WindowPrintContext : public PrintContext {
 public:
-    explicit WindowPrintContext(MovimientoModel& model) : model_(model) {}
+    explicit WindowPrintContext(MovimientoModel& model) : model_(model), journal_(model.dm().DbPrincipal) {}
 
+    QString documentStarting(const QString& serial, std::optional<qint64> lastNumber, const QDate& printerDate) override
+    {
+        const Dataset& h = model_.tbMovimiento;
+        JournalEntry e;
+        e.idMovimiento = h.integer("IDMOVIMIENTO");
+        e.transaccion = static_cast<int>(h.integer("TRANSACCION"));
+        e.enlace = h.text("ENLACE");
+        e.tipoInterfaz = model_.tipoInterfaz();
+        if (const auto& current = journalSourceHooks().current) {
+            const JournalSource source = current();
+            e.tipoInterfaz = source.tipoInterfaz;
+            e.archivo = source.archivo;
+            e.selloArchivo = source.selloArchivo;
+        }
+        e.idImpresora = model_.idImpresora();
+        e.serial = serial;
+        e.lastNumber = lastNumber;
+        e.printerDate = printerDate;
+        try {
+            journalId_ = journal_.open(e);
+        } catch (const AppError& error) {
+            return "No se pudo anotar el documento en el diario de impresion; no se envio nada a la impresora. "
+                   + error.message();
+        }
+        return {};
+    }
     void storeFiscalNumber(const QString& documento, const QDate& fecha, bool flagImpreso) override
     {
+        if (journalId_)
+            journal_.move(journalId_, JournalState::Printed, {}, documento);
         Dataset& h = model_.tbMovimiento;
         h.edit();
         h.setValue("DOCUMENTO", documento);
@@ -39,17 +70,80 @@ public:
             h.setValue("FECHA", fecha);
         if (flagImpreso)
             h.setValue("FLAGIMPRESO", 1);
-        h.post();
+        h.database().inTransaction([&] {
+            h.post();
+            if (journalId_)
+                journal_.move(journalId_, JournalState::Stored);
+        });
     }
-    QString actualizaEnlaces() override { return ActualizaEnlaces(model_); }
+    QString actualizaEnlaces() override
+    {
+        const QString failure = ActualizaEnlaces(model_);
+        if (journalId_ && !failure.isEmpty())
+            journal_.note(journalId_, "origen pendiente: " + failure);
+        return failure;
+    }
     void setImpresionCompletada() override { MovimientoModel::ImpresionCompletada = true; }
     void finishPrintActions() override { model_.finishPrint(); }
     void hideWaitMessage() override { model_.setWaitMessageVisible(false); }
     void logCommand(const QString& command) override { model_.logCommand(command); }
 
+    // The write-back succeeded. A file still has to leave the drop folder (the pass does
+    // that, then finishes the entry); any other document needs nothing more.
+    void sourceUpdated()
+    {
+        const std::optional<JournalEntry> e = journalId_ ? journal_.entry(journalId_) : std::nullopt;
+        if (!e || e->state != JournalState::Stored || !e->archivo.isEmpty())
+            return;
+        journal_.move(journalId_, JournalState::WrittenBack);
+        journal_.move(journalId_, JournalState::Done);
+    }
+    qlonglong journalId() const { return journalId_; }
+
 private:
     MovimientoModel& model_;
+    PrintJournal journal_;
+    qlonglong journalId_ = 0;
 };
+
+// The window's transaction as the database has it now (reconciliation may have numbered it).
+QString storedDocumento(MovimientoModel& model)
+{
+    return model.dm()
+        .DbPrincipal.scalar("SELECT DOCUMENTO FROM MOVIMIENTO WHERE IDMOVIMIENTO = ?",
+                            {model.tbMovimiento.value("IDMOVIMIENTO")})
+        .toString();
+}
+
+// Reconciliation before a print. True when the window's own transaction turned out to be
+// printed already (an answer lost, a crash): it is then finished, not printed again.
+bool settleEarlierPrints(MovimientoModel& model)
+{
+    const ReconcileOutcome found = reconcilePrintJournal(model.dm().DbPrincipal, model.idImpresora());
+    if (!found.inDoubtTransactions.isEmpty())
+        notifier().message("Documentos EN DUDA en la impresora fiscal; revise \"Documentos en duda\":\n"
+                               + found.lines.join("\n"),
+                           Notifier::Kind::Warning);
+    const QString documento = storedDocumento(model);
+    if (documento == kEnProceso)
+        return false;
+    const qlonglong id = model.tbMovimiento.integer("IDMOVIMIENTO");
+    model.gotoMovimiento(id);
+    if (documento.startsWith("EN DUDA"))
+        fail("El documento quedo EN DUDA: la impresora no permite saber si se imprimio. Revise el papel y decida en "
+             "\"Documentos en duda\".");
+    const std::optional<JournalEntry> owed = [&]() -> std::optional<JournalEntry> {
+        for (const JournalEntry& e : PrintJournal(model.dm().DbPrincipal).entries({JournalState::Stored}))
+            if (e.idMovimiento == id)
+                return e;
+        return std::nullopt;
+    }();
+    if (owed)
+        fail(owed->nota);
+    MovimientoModel::ImpresionCompletada = true;
+    model.finishPrint();
+    return true;
+}
 
 void checkBematechCustomer(const Dataset& h)
 {
@@ -148,6 +242,8 @@ void dispatch(MovimientoModel& model)
         h.post();
         h.edit();
     }
+    if (settleEarlierPrints(model))
+        return;
     validateHeader(model);
     model.settlePendingLine();
     if (model.quickInvoicing())
@@ -165,7 +261,12 @@ void dispatch(MovimientoModel& model)
     WindowPrintContext context(model);
     const PrinterDriver driver = drivers().value(printerFamily(model.idImpresora()));
     if (driver) {
-        const QString failure = driver(job, context);
+        QString failure = driver(job, context);
+        // A document whose answer was lost may have printed all the same: the printer's
+        // counter says so before anything is tried again.
+        if (!failure.isEmpty() && context.journalId() && storedDocumento(model) == kEnProceso &&
+            settleEarlierPrints(model))
+            failure.clear();
         // The note belongs to the document that printed it; a document that did not print
         // carries it again when it is retried.
         if (h.text("DOCUMENTO") != kEnProceso)
@@ -176,6 +277,7 @@ void dispatch(MovimientoModel& model)
     const QString link = ActualizaEnlaces(model);
     if (!link.isEmpty())
         fail(link);
+    context.sourceUpdated();
 }
 }
 
@@ -186,7 +288,21 @@ void setSourceWriteBack(std::function<QString(MovimientoModel&)> writeBack)
     sourceWriteBack() = std::move(writeBack);
 }
 
-void installPrintDispatch(MovimientoModel& model) { model.printDispatch = actImprimirExecute; }
+void installPrintDispatch(MovimientoModel& model)
+{
+    model.printDispatch = actImprimirExecute;
+    model.settlePrintJournal = [](MovimientoModel& m) {
+        try {
+            const ReconcileOutcome found = reconcilePrintJournal(m.dm().DbPrincipal, m.idImpresora());
+            if (!found.lines.isEmpty())
+                notifier().message("Diario de impresion: " + found.lines.join("\n"),
+                                   found.inDoubtTransactions.isEmpty() ? Notifier::Kind::Information
+                                                                       : Notifier::Kind::Warning);
+        } catch (const AppError& e) {
+            notifier().message("No se pudo revisar el diario de impresion: " + e.message(), Notifier::Kind::Error);
+        }
+    };
+}
 
 void actImprimirExecute(MovimientoModel& model)
 {

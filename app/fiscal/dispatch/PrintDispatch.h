@@ -17,7 +17,8 @@ void setPrinterDriver(PrinterFamily family, PrinterDriver driver);
 // empty on success. Until an import kind installs one there is nothing to write back.
 void setSourceWriteBack(std::function<QString(MovimientoModel&)> writeBack);
 
-// Connects the model's "Guardar" to the dispatch below.
+// Connects the model's "Guardar" to the dispatch below, and the print journal's
+// reconciliation to the model's opening.
 void installPrintDispatch(MovimientoModel& model);
 // The whole print action; failures are shown as "ERROR: " + text.
 void actImprimirExecute(MovimientoModel& model);

@@ -48,6 +48,24 @@ VirtualHkaEngine::VirtualHkaEngine(const VirtualHkaSettings& settings)
     , journalFile_(virtualHkaJournalFile(settings.folder))
     , state_(loadState(stateFile_))
 {
+    cutUncompletedTape();
+}
+
+// A kill or a power cut between printing a command's lines and saving the memory leaves
+// lines on the tape of a command that never took effect; they go.
+void VirtualHkaEngine::cutUncompletedTape() const
+{
+    std::error_code failure;
+    const auto size = std::filesystem::file_size(journalFile_, failure);
+    if (!failure && state_.journalBytes >= 0 && static_cast<std::int64_t>(size) > state_.journalBytes)
+        std::filesystem::resize_file(journalFile_, static_cast<std::uintmax_t>(state_.journalBytes));
+}
+
+std::int64_t VirtualHkaEngine::tapeLength() const
+{
+    std::error_code failure;
+    const auto size = std::filesystem::file_size(journalFile_, failure);
+    return failure ? 0 : static_cast<std::int64_t>(size);
 }
 
 std::optional<Refusal> VirtualHkaEngine::execute(const HkaCommand& command)
@@ -60,8 +78,10 @@ std::optional<Refusal> VirtualHkaEngine::execute(const HkaCommand& command)
 std::optional<Refusal> VirtualHkaEngine::commit(Work& work)
 {
     try {
-        if (!work.journal.empty())
+        if (!work.journal.empty()) {
             appendToFile(journalFile_, windows1252ToUtf8(work.journal));
+            work.state.journalBytes = tapeLength();
+        }
     } catch (const std::system_error& failure) {
         return Refusal{error::FileOpen, failure.what()};
     }
@@ -80,6 +100,8 @@ void VirtualHkaEngine::noteRefusal(std::string_view command, const Refusal& refu
 {
     try {
         appendToFile(journalFile_, windows1252ToUtf8(journal::refusalLine(command, refusal)));
+        state_.journalBytes = tapeLength();
+        saveState(stateFile_, state_, false);
     } catch (const std::system_error&) {
         // The command is refused already; a note that cannot be written changes nothing.
     }

@@ -48,6 +48,8 @@ private:
     void closeDocument(Work& work) const;
     Verdict commit(Work& work);
     journal::Stamp stamp() const;
+    void cutUncompletedTape() const;
+    std::int64_t tapeLength() const;
 
     VirtualHkaSettings settings_;
     std::filesystem::path stateFile_;

@@ -127,6 +127,16 @@ bool VirtualHkaPrinter::SendCmd(int& status, int& error, const std::string& comm
             error = refuse(command, *refusal);
     }
     status = engine_.statusCode();
+    return !answerLost(status, error);
+}
+
+// The printer did what it was told, but its answer never reached the program.
+bool VirtualHkaPrinter::answerLost(int& status, int& error) const
+{
+    if (faults_.loseAnswerAtCommand == 0 || commandsSinceFaults_ != faults_.loseAnswerAtCommand)
+        return false;
+    status = hka::status::Unknown;
+    error = hka::error::NoAnswer;
     return true;
 }
 

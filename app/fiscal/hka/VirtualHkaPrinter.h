@@ -32,6 +32,7 @@ public:
 
 private:
     bool answering(int& status, int& error) const;
+    bool answerLost(int& status, int& error) const;
     // Logs and counts the command; a non-zero result is the error of an injected refusal.
     int receive(const std::string& command);
     int refuse(const std::string& command, const hka::Refusal& refusal);

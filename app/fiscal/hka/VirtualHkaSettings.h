@@ -16,6 +16,7 @@ struct VirtualHkaFaults {
     bool paperOut = false;       // every command is refused with error 1; status reads report error 1
     int failAtCommand = 0;       // n > 0: the n-th command received after the faults were set is refused
     int failError = 96;          // error code of that refusal
+    int loseAnswerAtCommand = 0;  // n > 0: the n-th command is carried out, but its answer is lost (error 137)
 };
 
 struct VirtualHkaSettings {

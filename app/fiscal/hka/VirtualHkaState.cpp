@@ -97,6 +97,8 @@ std::vector<Field> fields()
 // is not one this printer kept, and its sums would overflow.
 constexpr std::int64_t kLargestValue = 99'999'999'999'999'999;
 
+constexpr std::string_view kJournalBytes = "journalBytes";
+
 [[noreturn]] void unreadable(const std::string& origin, std::string_view line)
 {
     throw std::runtime_error("Archivo de estado de la impresora virtual danado: " + origin + " (linea \""
@@ -137,6 +139,10 @@ VirtualHkaState parseState(std::string_view text, const std::string& origin)
         if (error != std::errc() || at != value.data() + value.size() || number > kLargestValue)
             unreadable(origin, line);
         const auto name = line.substr(0, equals);
+        if (name == kJournalBytes) {
+            state.journalBytes = number;
+            continue;
+        }
         const auto field = std::find_if(all.begin(), all.end(), [&](const Field& f) { return f.name == name; });
         if (field == all.end() || !field->set(state, number))
             unreadable(origin, line);
@@ -148,6 +154,7 @@ bool countersDiffer(const VirtualHkaState& a, const VirtualHkaState& b)
 {
     VirtualHkaState withoutDocument = a;
     withoutDocument.document = b.document;
+    withoutDocument.journalBytes = b.journalBytes;
     return !(withoutDocument == b);
 }
 
@@ -158,6 +165,8 @@ std::string stateText(const VirtualHkaState& state)
         if (!field.ofDocument || state.document)
             out << field.name << '=' << field.get(state) << '\n';
     }
+    if (state.journalBytes >= 0)
+        out << kJournalBytes << '=' << state.journalBytes << '\n';
     return out.str();
 }
 

@@ -25,6 +25,10 @@ struct VirtualHkaState {
     std::int64_t zCounter = 0;
     std::int64_t reportCounter = 0;  // X reports
     std::optional<OpenDocument> document;
+    // The tape's length when this state was saved; -1 when not known (an older state file).
+    // Lines past it were printed by a command the printer never completed (the power went):
+    // they are cut when the printer starts again, so tape and memory always agree.
+    std::int64_t journalBytes = -1;
 
     bool operator==(const VirtualHkaState&) const = default;
 };
@@ -41,7 +45,7 @@ std::string stateText(const VirtualHkaState& state);
 // Replaces the file atomically; throws std::system_error on failure. `durable` waits for
 // the disk: needed when a number or counter moved, not for a line added to an open document.
 void saveState(const std::filesystem::path& file, const VirtualHkaState& state, bool durable = true);
-// True when the numbers or counters differ (the fiscal memory proper).
+// True when the numbers or counters differ (the fiscal memory proper; not the tape's length).
 bool countersDiffer(const VirtualHkaState& a, const VirtualHkaState& b);
 
 }  // namespace fiscal::hka

@@ -1,6 +1,7 @@
 #include "ImprimeTheFactory.h"
 
 #include "Errors.h"
+#include "HkaCounters.h"
 #include "HkaStatus.h"
 #include "InterfazFiscal.h"
 #include "Notifier.h"
@@ -293,9 +294,12 @@ QString ImprimeTheFactory(const PrintJob& job, PrintContext& context)
     const std::optional<tgIFS1> s1 = readS1(job.IDIMPRESORA, failure);
     if (!s1)
         return failure;
+    const int kind = job.header.IDTRANSACCIONINV;
+    if (const QString refused = context.documentStarting(s1->Serial, hkaNumber(lastNumberOfKind(*s1, kind)), s1->Fecha);
+        !refused.isEmpty())
+        return refused;
     if (!ImpresoraFiscal(job, context, s1->Serial))
         return "Impresion no completa.";
-    const int kind = job.header.IDTRANSACCIONINV;
     const long long number = kind >= 1 && kind <= 3 ? lastNumberOfKind(*s1, kind).trimmed().toLongLong() + 1 : 0;
     context.storeFiscalNumber(s1->Serial + " " + QString::number(number).rightJustified(8, '0'), s1->Fecha, true);
     const QString link = context.actualizaEnlaces();

@@ -36,6 +36,7 @@ std::unique_ptr<fiscal::HkaLibrary> makeLibrary()
     v.faults.noAnswer = s.integer("printer/virtualNoAnswer", 0) == 1;
     v.faults.failAtCommand = s.integer("printer/virtualFailAtCommand", 0);
     v.faults.failError = s.integer("printer/virtualFailError", 96);
+    v.faults.loseAnswerAtCommand = s.integer("printer/virtualLoseAnswerAtCommand", 0);
     v.clock = [] {
         return std::chrono::system_clock::time_point(std::chrono::milliseconds(waitService().now().toMSecsSinceEpoch()));
     };

@@ -5,6 +5,7 @@
 #include "Notifier.h"
 #include "PrintableLines.h"
 #include "SpoolerAnswer.h"
+#include "SpoolerCounters.h"
 #include "SpoolerDocumentRequest.h"
 #include "SpoolerExchange.h"
 #include "WaitService.h"
@@ -46,12 +47,18 @@ public:
             throw AppError(refusal);
         exchange_.deleteRequest();
         exchange_.deleteAnswer();
-        const int status = answerInteger(ask(kStatus), 2);
-        if (const QString text = spoolerStatusText(status); !text.isEmpty())
+        const QString statusAnswer = ask(kStatus);
+        if (const QString text = spoolerStatusText(answerInteger(statusAnswer, 2)); !text.isEmpty())
             throw AppError(text);
         const QDate printerDate = answerDate(ask(kDate), 2);
         const QString registration = answerField(ask(kSerial), 2);
 
+        QString unread;
+        const std::optional<PrinterCounters> counters = spoolerCounters(statusAnswer, unread);
+        if (const QString refused = context_.documentStarting(
+                registration, counters ? counters->lastOf(job_.header.IDTRANSACCIONINV) : std::nullopt, printerDate);
+            !refused.isEmpty())
+            throw AppError(refused);
         const QString number = sendDocument();
         const QString documento = registration + " " + number;
         context_.storeFiscalNumber(documento, printerDate, true);

@@ -40,6 +40,19 @@ grep -q "F0003.txt: ERROR: " "$work/log" || fail "no printer error logged: $(cat
 "$program" --service --once 2>"$work/log" || fail "the next start did not print the pending file: $(cat "$work/log")"
 grep -q "F0003.txt: impreso VIRTUAL000001 00000003$" "$work/log" || fail "F0003 not printed: $(cat "$work/log")"
 
+# The closing payment is carried out but its answer is lost (the 8th command: S1, jR, jS, j1,
+# j4, the item, the subtotal, then "101"): the printer's counter shows it printed, so it is
+# stored and its file removed, and not printed a second time.
+tape=$work/data/hka/hka-journal.txt
+before=$(grep -c "^FACTURA No\." "$tape")
+line "RESPUESTA PERDIDA" >"$drop/F0005.txt"
+touch -d '-1 minute' "$drop/F0005.txt"
+TARNELKAV_PRINTER_VIRTUALLOSEANSWERATCOMMAND=8 "$program" --service --once 2>"$work/log" \
+  || fail "a lost closing answer ended with status $?: $(cat "$work/log")"
+grep -q "F0005.txt: impreso VIRTUAL000001 00000004$" "$work/log" || fail "F0005 not stored: $(cat "$work/log")"
+[ "$(grep -c "^FACTURA No\." "$tape")" -eq $((before + 1)) ] || fail "a lost answer printed twice: $(tail -40 "$tape")"
+[ -f "$drop/F0005.txt" ] && fail "the printed file stayed"
+
 # Without --once it runs until stopped; SIGTERM ends it cleanly.
 "$program" --service 2>"$work/log" &
 pid=$!
@@ -47,7 +60,7 @@ for _ in $(seq 100); do grep -q "en marcha" "$work/log" && break; sleep 0.1; don
 grep -q "TimerVelk en marcha" "$work/log" || fail "the service did not start: $(cat "$work/log")"
 line "CON SERVICIO" >"$drop/F0004.txt"
 for _ in $(seq 100); do grep -q "F0004.txt: impreso" "$work/log" && break; sleep 0.1; done
-grep -q "F0004.txt: impreso VIRTUAL000001 00000004$" "$work/log" || fail "a file dropped while running: $(cat "$work/log")"
+grep -q "F0004.txt: impreso VIRTUAL000001 00000005$" "$work/log" || fail "a file dropped while running: $(cat "$work/log")"
 kill -TERM $pid
 wait $pid
 [ $? -eq 0 ] || fail "SIGTERM did not end the service with status 0"

@@ -53,7 +53,12 @@ std::uint32_t RequestExecutor::nextNumber(std::uint32_t last, const std::string&
 void RequestExecutor::operator()(const SingleRecordRequest& request) {
   switch (request.tag) {
     case Tag::ObtenerEstadoImp:
-      result.answerLines.push_back(answerLine(request.tag, {std::to_string(switches_.printerStatus)}));
+      // After the status, what a fiscal printer's memory tells of the numbers it gave.
+      result.answerLines.push_back(answerLine(
+          request.tag, {std::to_string(switches_.printerStatus), state_.registrationNumber,
+                        zeroPadded(state_.of(DocumentKind::Invoice).lastNumber, 8),
+                        zeroPadded(state_.of(DocumentKind::CreditNote).lastNumber, 8),
+                        zeroPadded(state_.of(DocumentKind::DebitNote).lastNumber, 8)}));
       result.journal += "Consulta de estado: " + std::to_string(switches_.printerStatus) + "\n";
       return;
     case Tag::ObtenerFechaHora:

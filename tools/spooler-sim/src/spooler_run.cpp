@@ -18,6 +18,7 @@
 #include "spooler_config.h"
 #include "spooler_errors.h"
 #include "text_encoding.h"
+#include "run_lock.h"
 #include "text_file.h"
 #include "text_util.h"
 
@@ -107,6 +108,7 @@ int reportFailure(const std::string& family, const std::string& message) {
 
 int runSpooler(const std::string& family) {
   try {
+    const RunLock lock(kLockFileName);
     const SpoolerConfig config = readSpoolerConfig(kConfigFileName);
     const SimulatorSwitches switches = readSimulatorSwitches(kSettingsFileName);
     const SimulatorState state = loadState(kStateFileName);

@@ -11,7 +11,7 @@ TEST_F(QueryAndReportTest, QueriesAnswerTheirValueInFieldTwo) {
     const char* record;
     const char* value;
   } cases[] = {
-      {"<OBTENER_ESTADO_IMP>", "0"},
+      {"<OBTENER_ESTADO_IMP>", "0"},  // then the registration number and the three last numbers
       {"<OBTENER_FECHA_HORA>", "15032024"},
       {"<OBTENER_SERIAL>", "SIM0000000001"},
   };
@@ -22,6 +22,14 @@ TEST_F(QueryAndReportTest, QueriesAnswerTheirValueInFieldTwo) {
     ASSERT_GE(lastAnswerFields().size(), 3u);
     EXPECT_EQ(lastAnswerFields()[2], query.value);
   }
+}
+
+TEST_F(QueryAndReportTest, StatusAnswerCarriesTheLastNumbers) {
+  request(invoiceRequest());
+  request(invoiceRequest());
+  request(creditNoteRequest());
+  request({"<OBTENER_ESTADO_IMP>"});
+  EXPECT_EQ(answerLines(), Lines({"<OBTENER_ESTADO_IMP,0,0,SIM0000000001,00000002,00000001,00000000>"}));
 }
 
 TEST_F(QueryAndReportTest, RegistrationNumberComesFromTheState) {

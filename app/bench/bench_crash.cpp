@@ -1,0 +1,36 @@
+// The long form of the crash harness: 1,000 pipe-separated files printed by
+// `tarnelkav --service` on the virtual HKA printer, killed 100 times at random moments,
+// then the same on the spooler simulator (models 5 and 12, one program of each spooler
+// family), where half the kills hit the simulator.
+// Prints documents, kills, lost and doubled. Target: 0 lost, 0 doubled.
+//   bench_crash [files] [kills]
+#include "CrashHarness.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    CrashRunOptions options;
+    options.program = QDir(app.applicationDirPath()).filePath("tarnelkav");
+    options.files = args.size() > 1 ? args[1].toInt() : 1000;
+    options.kills = args.size() > 2 ? args[2].toInt() : 100;
+    options.seed = 20261214;
+    QTextStream out(stdout);
+    for (const int model : {3, 5, 12}) {
+        options.idImpresora = model;
+        options.killSpooler = model != 3;
+        const CrashRunResult r = runCrashHarness(options);
+        out << (model == 3 ? QString("virtual HKA printer") : QString("spooler simulator, model %1").arg(model)) << ": " << options.files
+            << " files, " << r.printed << " documents printed, " << r.kills << " kills, " << r.starts
+            << " starts, lost " << r.lost << ", doubled " << r.doubled << ", not stored " << r.unstored
+            << ", in doubt " << r.inDoubt << ", found printed by the counter " << r.foundPrinted << ", files left " << r.filesLeft << ", " << QString::number(r.seconds, 'f', 1)
+            << " s" << Qt::endl;
+        for (const QString& p : r.problems.mid(0, 20))
+            out << "  " << p << Qt::endl;
+    }
+    return 0;
+}

@@ -1,0 +1,235 @@
+#include "PrintReconciliation.h"
+
+#include "Database.h"
+#include "JournalSource.h"
+#include "MovimientoModel.h"
+
+namespace {
+QString kindWord(int transaccion)
+{
+    return transaccion == 2 ? "nota de credito" : transaccion == 3 ? "nota de debito" : "factura";
+}
+
+QString describe(const JournalEntry& e)
+{
+    QString source = !e.archivo.isEmpty() ? QString(" (%1)").arg(e.archivo.section('/', -1))
+                     : !e.enlace.isEmpty() ? QString(" (enlace %1)").arg(e.enlace)
+                                           : QString();
+    return QString("%1 de la transaccion %2%3").arg(kindWord(e.transaccion)).arg(e.idMovimiento).arg(source);
+}
+
+// The transaction leaves the captures: an opening does not clean it up, nothing prints it.
+void setInDoubt(const Database& db, const JournalEntry& e, const QString& why)
+{
+    db.inTransaction([&] {
+        db.exec("UPDATE MOVIMIENTO SET DOCUMENTO = ? WHERE IDMOVIMIENTO = ? AND DOCUMENTO = ?",
+                {inDoubtMarker(e.id), e.idMovimiento, kEnProceso});
+        PrintJournal(db).move(e.id, JournalState::InDoubt, why);
+    });
+    if (journalSourceHooks().setAside)
+        journalSourceHooks().setAside(e);
+}
+
+// The number into MOVIMIENTO, in the same commit as the step of the journal.
+bool storeNumber(const Database& db, const JournalEntry& e)
+{
+    bool stored = false;
+    db.inTransaction([&] {
+        const int changed = db.exec("UPDATE MOVIMIENTO SET DOCUMENTO = ?, FECHA = COALESCE(?, FECHA), FLAGIMPRESO = 1 "
+                                    "WHERE IDMOVIMIENTO = ? AND DOCUMENTO IN (?, ?)",
+                                    {e.documento, e.printerDate.isValid() ? QVariant(e.printerDate) : QVariant(),
+                                     e.idMovimiento, kEnProceso, inDoubtMarker(e.id)})
+                                .numRowsAffected();
+        QSqlQuery q = db.exec("SELECT DOCUMENTO FROM MOVIMIENTO WHERE IDMOVIMIENTO = ?", {e.idMovimiento});
+        stored = changed > 0 || (Database::next(q) && q.value(0).toString() == e.documento);
+        if (stored)
+            PrintJournal(db).move(e.id, JournalState::Stored);
+    });
+    return stored;
+}
+}
+
+SendingVerdict judgeSending(const JournalEntry& e, const std::optional<PrinterCounters>& counters,
+                            const QString& unread)
+{
+    using K = SendingVerdict::Kind;
+    if (!counters)
+        return {K::InDoubt, {}, "la impresora no pudo informar su contador: " + unread};
+    if (counters->serial.trimmed() != e.serial.trimmed())
+        return {K::InDoubt, {},
+                QString("la impresora conectada (%1) no es la que recibio el documento (%2)").arg(counters->serial, e.serial)};
+    const std::optional<qint64> now = counters->lastOf(e.transaccion);
+    if (!e.lastNumber || !now)
+        return {K::InDoubt, {}, "la impresora no informo el ultimo numero de " + kindWord(e.transaccion)};
+    const qint64 moved = *now - *e.lastNumber;
+    if (moved == 1)
+        return {K::Printed, fiscalNumber(e.serial, *now),
+                QString("el contador paso de %1 a %2: impreso").arg(*e.lastNumber).arg(*now)};
+    if (moved == 0)
+        return {K::NotPrinted, {}, QString("el contador sigue en %1: no impreso").arg(*now)};
+    return {K::InDoubt, {},
+            QString("el contador paso de %1 a %2; no se sabe cual documento es este").arg(*e.lastNumber).arg(*now)};
+}
+
+JournalState finishPrinted(const Database& db, const JournalEntry& entry)
+{
+    JournalEntry e = entry;
+    PrintJournal journal(db);
+    if (e.state == JournalState::Printed) {
+        if (!storeNumber(db, e)) {
+            setInDoubt(db, e, QString("impreso como %1, pero la transaccion %2 ya no espera ese numero")
+                                  .arg(e.documento)
+                                  .arg(e.idMovimiento));
+            return JournalState::InDoubt;
+        }
+        e.state = JournalState::Stored;
+    }
+    if (e.state == JournalState::Stored) {
+        const auto& finish = journalSourceHooks().finish;
+        const bool hasSource = !e.archivo.isEmpty() || !e.enlace.isEmpty();
+        const QString owed = finish     ? finish(e)
+                             : hasSource ? QString("el origen se completa al abrir Movimientos o el servicio")
+                                         : QString();
+        if (!owed.isEmpty()) {
+            journal.note(e.id, "origen pendiente: " + owed);
+            return JournalState::Stored;
+        }
+        e.state = JournalState::WrittenBack;
+        journal.move(e.id, e.state);
+    }
+    if (e.state == JournalState::WrittenBack)
+        journal.move(e.id, JournalState::Done);
+    return JournalState::Done;
+}
+
+ReconcileOutcome reconcilePrintJournal(const Database& db, int idImpresora)
+{
+    ReconcileOutcome out;
+    PrintJournal journal(db);
+    const QVector<JournalEntry> open = journal.unfinished();
+    std::optional<PrinterCounters> counters;
+    QString unread;
+    bool read = false;
+    for (JournalEntry e : open) {
+        if (e.state == JournalState::Sending) {
+            if (!read) {
+                counters = readPrinterCounters(idImpresora, unread);
+                read = true;
+            }
+            const SendingVerdict v = judgeSending(e, counters, unread);
+            if (v.kind == SendingVerdict::Kind::NotPrinted) {
+                journal.move(e.id, JournalState::NotPrinted, v.why);
+                out.lines << QString("%1: %2; se imprime de nuevo").arg(describe(e), v.why);
+                continue;
+            }
+            if (v.kind == SendingVerdict::Kind::InDoubt) {
+                setInDoubt(db, e, v.why);
+                out.inDoubtTransactions << e.idMovimiento;
+                out.lines << QString("%1 EN DUDA: %2").arg(describe(e), v.why);
+                continue;
+            }
+            journal.move(e.id, JournalState::Printed, v.why, v.documento);
+            e.state = JournalState::Printed;
+            e.documento = v.documento;
+            out.printedTransactions << e.idMovimiento;
+            out.lines << QString("%1: %2 (%3)").arg(describe(e), v.why, v.documento);
+        }
+        const JournalState after = finishPrinted(db, e);
+        if (after == JournalState::Stored)
+            ++out.stillOwed;
+        else if (after == JournalState::InDoubt)
+            out.inDoubtTransactions << e.idMovimiento;
+    }
+    return out;
+}
+
+namespace {
+// A capture typed by hand is moved to a new key above every other, with its lines and
+// payments, and becomes a capture again: the next opening of Movimientos resumes the last
+// transaction (an older capture would be cleaned up). Returns the new key.
+qlonglong makeLastCapture(const Database& db, const JournalEntry& e)
+{
+    const qlonglong key = db.scalar("SELECT COALESCE(MAX(IDMOVIMIENTO), 0) + 1 FROM MOVIMIENTO").toLongLong();
+    QStringList columns, values;
+    QSqlQuery q = db.exec("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'MOVIMIENTO' "
+                          "AND RDB$FIELD_NAME NOT IN ('IDMOVIMIENTO', 'DOCUMENTO') ORDER BY RDB$FIELD_POSITION");
+    while (Database::next(q))
+        columns << q.value(0).toString();
+    db.exec(QString("INSERT INTO MOVIMIENTO (IDMOVIMIENTO, DOCUMENTO, %1) SELECT ?, ?, %1 FROM MOVIMIENTO "
+                    "WHERE IDMOVIMIENTO = ?")
+                .arg(columns.join(", ")),
+            {key, kEnProceso, e.idMovimiento});
+    for (const char* table : {"MOVIMIENTODETALLE", "MOVIMIENTOPAGO"})
+        db.exec(QString("UPDATE %1 SET IDMOVIMIENTO = ? WHERE IDMOVIMIENTO = ?").arg(table), {key, e.idMovimiento});
+    db.exec("DELETE FROM MOVIMIENTO WHERE IDMOVIMIENTO = ?", {e.idMovimiento});
+    return key;
+}
+
+JournalEntry inDoubtEntry(const Database& db, qlonglong journalId)
+{
+    const std::optional<JournalEntry> e = PrintJournal(db).entry(journalId);
+    if (!e || e->state != JournalState::InDoubt)
+        throw AppError(QString("El documento %1 del diario de impresion no esta en duda.").arg(journalId));
+    return *e;
+}
+}
+
+void markInDoubtPrinted(const Database& db, qlonglong journalId, const QString& number)
+{
+    JournalEntry e = inDoubtEntry(db, journalId);
+    bool ok = false;
+    const qint64 n = number.trimmed().toLongLong(&ok);
+    if (!ok || n <= 0 || n > 99999999)
+        throw AppError(QString("'%1' no es un numero de documento: escriba el numero impreso en el papel, de 1 a 8 "
+                               "cifras.")
+                           .arg(number.trimmed()));
+    e.documento = fiscalNumber(e.serial, n);
+    e.state = JournalState::Printed;
+    PrintJournal(db).move(e.id, e.state, "impreso segun el operador", e.documento);
+    finishPrinted(db, e);
+}
+
+void markInDoubtToPrintAgain(const Database& db, qlonglong journalId)
+{
+    const JournalEntry e = inDoubtEntry(db, journalId);
+    const bool hasSource = !e.archivo.isEmpty() || !e.enlace.isEmpty();
+    db.inTransaction([&] {
+        if (hasSource) {
+            // The source brings the document again as a new transaction.
+            db.exec("DELETE FROM MOVIMIENTO WHERE IDMOVIMIENTO = ? AND DOCUMENTO = ?",
+                    {e.idMovimiento, inDoubtMarker(e.id)});
+        } else {
+            const int busy = db.scalar("SELECT COUNT(*) FROM MOVIMIENTO WHERE TRANSACCION = ? AND DOCUMENTO = ?",
+                                       {e.transaccion, kEnProceso})
+                                 .toInt();
+            if (busy > 0)
+                throw AppError(QString("Hay otra %1 en captura. Imprimala o cancelela en Movimientos y vuelva a "
+                                       "intentarlo.")
+                                   .arg(kindWord(e.transaccion)));
+            const qlonglong key = makeLastCapture(db, e);
+            PrintJournal(db).move(e.id, JournalState::NotPrinted,
+                                  QString("a imprimir de nuevo, segun el operador: es la captura %1").arg(key));
+            return;
+        }
+        PrintJournal(db).move(e.id, JournalState::NotPrinted, "a imprimir de nuevo, segun el operador");
+    });
+    if (hasSource && journalSourceHooks().giveBack)
+        journalSourceHooks().giveBack(e);
+}
+
+QString journalPendingSummary(const Database& db)
+{
+    const PrintJournal journal(db);
+    QStringList parts;
+    QStringList doubts;
+    for (const JournalEntry& e : journal.entries({JournalState::InDoubt}))
+        doubts << describe(e);
+    if (!doubts.isEmpty())
+        parts << QString("%1 documento(s) EN DUDA esperan una decision en \"Documentos en duda\": %2")
+                     .arg(doubts.size())
+                     .arg(doubts.join("; "));
+    const int owed = static_cast<int>(journal.entries({JournalState::Stored}).size());
+    if (owed > 0)
+        parts << QString("%1 documento(s) impreso(s) cuyo origen aun no recibe el numero (se reintenta)").arg(owed);
+    return parts.join(". ");
+}

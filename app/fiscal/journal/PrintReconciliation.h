@@ -1,0 +1,48 @@
+#pragma once
+// Reconciliation: the journal entries that did not finish are compared with what the
+// printer says, at window opening, at --service start and before each print.
+//   Sending: the printer's last number of that kind moved by one since the entry was
+//     written: the document was printed (its number is stored, its source finished, and it
+//     is not printed again); it did not move: not printed, it is printed as usual; any other
+//     movement, another printer, or a printer that cannot tell: in doubt, for a person.
+//   Printed, Stored, WrittenBack: the steps left are carried out (a write-back that fails
+//     stays owed and is tried again next time).
+#include "PrintJournal.h"
+#include "PrinterCounters.h"
+
+#include <QStringList>
+
+class Database;
+
+struct SendingVerdict {
+    enum class Kind { Printed, NotPrinted, InDoubt } kind;
+    QString documento;  // Printed: the number the document got
+    QString why;        // the words for the journal's note
+};
+// `counters` none: the printer could not be read, for the reason `unread`.
+SendingVerdict judgeSending(const JournalEntry& entry, const std::optional<PrinterCounters>& counters,
+                            const QString& unread);
+
+struct ReconcileOutcome {
+    QList<qlonglong> printedTransactions;  // IDMOVIMIENTO found printed (they must not be printed again)
+    QList<qlonglong> inDoubtTransactions;  // IDMOVIMIENTO just set aside in doubt
+    int stillOwed = 0;                     // sources that have not learned their number yet
+    QStringList lines;                     // one line per finding, for the service log
+};
+
+// Goes over the unfinished entries; the printer of model `idImpresora` is read only when an
+// entry in Sending needs it.
+ReconcileOutcome reconcilePrintJournal(const Database& db, int idImpresora);
+
+// The steps after the printer printed: the number into MOVIMIENTO, the source finished.
+// Returns the entry's state afterwards.
+JournalState finishPrinted(const Database& db, const JournalEntry& entry);
+
+// A person's decisions on an entry in doubt. `number` is the document number read on the
+// paper. AppError when the entry is not in doubt or the number is not one.
+void markInDoubtPrinted(const Database& db, qlonglong journalId, const QString& number);
+void markInDoubtToPrintAgain(const Database& db, qlonglong journalId);
+
+// One line on what waits for a person or a source: the documents in doubt and the sources
+// still owed their number; empty when nothing does.
+QString journalPendingSummary(const Database& db);

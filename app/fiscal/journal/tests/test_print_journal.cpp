@@ -1,0 +1,248 @@
+// The print journal on the virtual HKA printer: what reconciliation decides from the
+// printer's counter, the closing answer that is lost, and a person's decisions on a
+// document in doubt.
+#include "FiscalPrinting.h"
+#include "InterfazFiscal.h"
+#include "MovimientoModel.h"
+#include "PrintJournal.h"
+#include "PrintReconciliation.h"
+#include "TestEnvironment.h"
+#include "VirtualHkaPrinter.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+QString readText(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// A sale typed into the transaction window, printed on the virtual HKA printer.
+struct Till {
+    explicit Till(int loseAnswerAtCommand = 0)
+    {
+        fiscal::VirtualHkaSettings printer;
+        printer.folder = QFile::encodeName(env.dataFolder() + "/hka").toStdString();
+        printer.faults.loseAnswerAtCommand = loseAnswerAtCommand;
+        InterfazFiscal::instance().setLibrary(std::make_unique<fiscal::VirtualHkaPrinter>(printer));
+        installFiscalPrinting(model);
+        model.open();
+    }
+    ~Till() { InterfazFiscal::instance().setLibrary(nullptr); }
+
+    void typeSale(const QString& customer)
+    {
+        model.actNuevoExecute();
+        model.tbMovimiento.setValue("TRANSACCION", 1);
+        model.tbMovimiento.setValue("IDT", "8-123-456");
+        model.tbMovimiento.setValue("NOMBRECLIENTE", customer);
+        model.appendLine({"A-100", "TORNILLO", 2, "12.50"});
+        model.appendPayment(1, model.tbMovimiento.money("TOTAL"));
+    }
+    // The journal entry the print of the window's transaction would have written before its
+    // first byte, when the printer's last invoice was `last`.
+    qlonglong sendingEntry(qint64 last)
+    {
+        JournalEntry e;
+        e.idMovimiento = model.tbMovimiento.integer("IDMOVIMIENTO");
+        e.transaccion = 1;
+        e.idImpresora = 3;
+        e.serial = "VIRTUAL000001";
+        e.lastNumber = last;
+        return PrintJournal(env.db()).open(e);
+    }
+    // A sale sent to the printer, after which the printer printed two invoices: which one is
+    // the sale's cannot be told. Returns the journal entry.
+    qlonglong saleSentThenTwoPrinted(const QString& customer)
+    {
+        typeSale(customer);
+        const qlonglong entry = sendingEntry(0);
+        printBehindTheProgramsBack();
+        printBehindTheProgramsBack();
+        return entry;
+    }
+    QString tape() { return readText(env.dataFolder() + "/hka/hka-journal.txt"); }
+    QVector<JournalEntry> entries(JournalState state) { return PrintJournal(env.db()).entries({state}); }
+    // Prints an invoice on the printer without the program knowing (another program, or
+    // a document the program lost track of).
+    void printBehindTheProgramsBack()
+    {
+        InterfazFiscal& hka = InterfazFiscal::instance();
+        for (const char* command : {"jROTRO", "jSOTRO", " 000000100000001000|X| OTRO", "3", "101"})
+            hka.EnviarComando(command);
+    }
+
+    TestEnvironment env;
+    MovimientoModel model{env.dm()};
+};
+
+JournalEntry sending(std::optional<qint64> last, const QString& serial = "VIRTUAL000001")
+{
+    JournalEntry e;
+    e.transaccion = 1;
+    e.serial = serial;
+    e.lastNumber = last;
+    return e;
+}
+
+PrinterCounters counters(qint64 lastInvoice, const QString& serial = "VIRTUAL000001")
+{
+    PrinterCounters c;
+    c.serial = serial;
+    c.lastNumber = {lastInvoice, 3, 4};
+    return c;
+}
+}
+
+TEST(PrintJournal, TheCounterDecides)
+{
+    using K = SendingVerdict::Kind;
+    struct Case {
+        const char* name;
+        JournalEntry entry;
+        std::optional<PrinterCounters> now;
+        K expected;
+    };
+    const Case cases[] = {
+        {"moved by one", sending(7), counters(8), K::Printed},
+        {"not moved", sending(7), counters(7), K::NotPrinted},
+        {"moved by two", sending(7), counters(9), K::InDoubt},
+        {"went back", sending(7), counters(6), K::InDoubt},
+        {"another printer", sending(7), counters(8, "OTRA000000001"), K::InDoubt},
+        {"printer silent", sending(7), std::nullopt, K::InDoubt},
+        {"no number read before", sending(std::nullopt), counters(8), K::InDoubt},
+    };
+    for (const Case& c : cases) {
+        const SendingVerdict v = judgeSending(c.entry, c.now, "sin respuesta");
+        EXPECT_EQ(v.kind, c.expected) << c.name;
+        EXPECT_FALSE(v.why.isEmpty()) << c.name;
+    }
+    EXPECT_EQ(judgeSending(sending(7), counters(8), {}).documento, "VIRTUAL000001 00000008");
+}
+
+TEST(PrintJournal, EveryStepOfAPrintIsWritten)
+{
+    Till till;
+    till.typeSale("CLIENTE UNO");
+    till.model.actImprimirExecute();
+    ASSERT_TRUE(till.env.notes.messages.isEmpty()) << till.env.notes.messages.join("|").toStdString();
+    const QVector<JournalEntry> done = till.entries(JournalState::Done);
+    ASSERT_EQ(done.size(), 1);
+    EXPECT_EQ(done[0].lastNumber, 0);
+    EXPECT_EQ(done[0].serial, "VIRTUAL000001");
+    EXPECT_EQ(done[0].documento, "VIRTUAL000001 00000001");
+    EXPECT_EQ(done[0].idMovimiento, till.model.tbMovimiento.integer("IDMOVIMIENTO"));
+}
+
+// Without the journal the retry printed a second invoice: two on the tape, one stored.
+TEST(PrintJournal, ALostClosingAnswerIsFoundPrintedAndNotPrintedAgain)
+{
+    // S1, jR, jS, j1, the item, the subtotal, then the closing payment "101".
+    Till till(7);
+    till.typeSale("CLIENTE UNO");
+    till.model.actImprimirExecute();
+    EXPECT_TRUE(till.env.notes.messages.isEmpty()) << till.env.notes.messages.join("|").toStdString();
+    EXPECT_TRUE(MovimientoModel::ImpresionCompletada);
+    EXPECT_EQ(till.model.tbMovimiento.text("DOCUMENTO"), "VIRTUAL000001 00000001");
+    EXPECT_EQ(till.tape().count("FACTURA No."), 1);
+    const QVector<JournalEntry> done = till.entries(JournalState::Done);
+    ASSERT_EQ(done.size(), 1);
+    EXPECT_TRUE(done[0].nota.contains("de 0 a 1")) << done[0].nota.toStdString();  // found by the counter
+    EXPECT_FALSE(till.model.actImprimirEnabled());
+}
+
+TEST(PrintJournal, ADocumentRefusedHalfWayIsNotPrintedAndPrintsOnTheRetry)
+{
+    Till till;
+    fiscal::VirtualHkaSettings printer;
+    printer.folder = QFile::encodeName(till.env.dataFolder() + "/hka").toStdString();
+    printer.faults.failAtCommand = 5;  // the item
+    InterfazFiscal::instance().setLibrary(std::make_unique<fiscal::VirtualHkaPrinter>(printer));
+    till.typeSale("CLIENTE UNO");
+    till.model.actImprimirExecute();
+    EXPECT_EQ(till.env.notes.messages, QStringList{"ERROR: Impresion no completa."});
+    EXPECT_EQ(till.model.tbMovimiento.text("DOCUMENTO"), kEnProceso);
+    ASSERT_EQ(till.entries(JournalState::NotPrinted).size(), 1);
+
+    till.env.notes.messages.clear();
+    till.model.actImprimirExecute();
+    EXPECT_TRUE(till.env.notes.messages.isEmpty()) << till.env.notes.messages.join("|").toStdString();
+    EXPECT_EQ(till.model.tbMovimiento.text("DOCUMENTO"), "VIRTUAL000001 00000001");
+    EXPECT_EQ(till.tape().count("FACTURA No."), 1);
+}
+
+TEST(PrintJournal, ADocumentInDoubtSurvivesTheOpeningAndWaitsForAPerson)
+{
+    Till till;
+    const qlonglong entry = till.saleSentThenTwoPrinted("CLIENTE UNO");
+    const qlonglong id = till.model.tbMovimiento.integer("IDMOVIMIENTO");
+
+    MovimientoModel reopened(till.env.dm());
+    installFiscalPrinting(reopened);
+    reopened.open();
+    EXPECT_EQ(till.env.dm().FastQuery("SELECT DOCUMENTO FROM MOVIMIENTO WHERE IDMOVIMIENTO = ?", {id}).toString(),
+              inDoubtMarker(entry));
+    EXPECT_TRUE(till.env.notes.messages.join("|").contains("EN DUDA")) << till.env.notes.messages.join("|").toStdString();
+
+    EXPECT_THROW(markInDoubtPrinted(till.env.db(), entry, "dos"), AppError);
+    markInDoubtPrinted(till.env.db(), entry, "1");
+    EXPECT_EQ(till.env.dm().FastQuery("SELECT DOCUMENTO FROM MOVIMIENTO WHERE IDMOVIMIENTO = ?", {id}).toString(),
+              "VIRTUAL000001 00000001");
+    EXPECT_EQ(PrintJournal(till.env.db()).entry(entry)->state, JournalState::Done);
+    EXPECT_THROW(markInDoubtToPrintAgain(till.env.db(), entry), AppError);
+}
+
+TEST(PrintJournal, OpeningFindsACrashedDocumentPrintedOrNot)
+{
+    Till till;
+    till.typeSale("CLIENTE UNO");
+    const qlonglong printedId = till.model.tbMovimiento.integer("IDMOVIMIENTO");
+    const qlonglong printed = till.sendingEntry(0);
+    till.printBehindTheProgramsBack();  // as if the program died right after the closing payment
+
+    MovimientoModel reopened(till.env.dm());
+    installFiscalPrinting(reopened);
+    reopened.open();
+    EXPECT_EQ(PrintJournal(till.env.db()).entry(printed)->state, JournalState::Done);
+    EXPECT_EQ(till.env.dm().FastQuery("SELECT DOCUMENTO FROM MOVIMIENTO WHERE IDMOVIMIENTO = ?", {printedId}).toString(),
+              "VIRTUAL000001 00000001");
+
+    reopened.actNuevoExecute();
+    reopened.tbMovimiento.setValue("TRANSACCION", 1);
+    reopened.tbMovimiento.setValue("NOMBRECLIENTE", "CLIENTE DOS");
+    reopened.appendLine({"A-100", "TORNILLO", 1, "1.00"});
+    JournalEntry notSent = sending(1);
+    notSent.idMovimiento = reopened.tbMovimiento.integer("IDMOVIMIENTO");
+    const qlonglong unprinted = PrintJournal(till.env.db()).open(notSent);
+    reconcilePrintJournal(till.env.db(), 3);
+    EXPECT_EQ(PrintJournal(till.env.db()).entry(unprinted)->state, JournalState::NotPrinted);
+    EXPECT_EQ(reopened.tbMovimiento.text("DOCUMENTO"), kEnProceso);
+}
+
+TEST(PrintJournal, ACaptureInDoubtPrintedAgainIsResumedWithItsLines)
+{
+    Till till;
+    const qlonglong entry = till.saleSentThenTwoPrinted("CLIENTE UNO");
+    const qlonglong id = till.model.tbMovimiento.integer("IDMOVIMIENTO");
+    reconcilePrintJournal(till.env.db(), 3);
+    till.model.gotoMovimiento(id);
+    till.typeSale("CLIENTE DOS");
+
+    EXPECT_THROW(markInDoubtToPrintAgain(till.env.db(), entry), AppError);  // another invoice in capture
+    till.model.actCancelarExecute();
+    markInDoubtToPrintAgain(till.env.db(), entry);
+    const qlonglong last = till.env.dm().FastQuery("SELECT MAX(IDMOVIMIENTO) FROM MOVIMIENTO").toLongLong();
+    EXPECT_GT(last, id);
+    EXPECT_EQ(till.env.dm().FastQuery("SELECT NOMBRECLIENTE FROM MOVIMIENTO WHERE IDMOVIMIENTO = ?", {last}).toString(),
+              "CLIENTE UNO");
+    EXPECT_EQ(till.env.dm().FastQuery("SELECT COUNT(*) FROM MOVIMIENTODETALLE WHERE IDMOVIMIENTO = ?", {last}).toInt(), 1);
+
+    MovimientoModel reopened(till.env.dm());
+    installFiscalPrinting(reopened);
+    reopened.open();
+    EXPECT_EQ(reopened.tbMovimiento.integer("IDMOVIMIENTO"), last);
+    reopened.actImprimirExecute();
+    EXPECT_EQ(reopened.tbMovimiento.text("DOCUMENTO"), "VIRTUAL000001 00000003");
+}
