@@ -82,6 +82,20 @@ int sellerId(TdmGeneral& dm, const SellerName& seller)
     return static_cast<int>(vendedor.integer("IDVENDEDOR"));
 }
 
+bool amountRoundsToZero(Money precio, Money cantidad)
+{
+    // Below half a cent, in units squared; exact even where the product would overflow.
+    const __int128 product = static_cast<__int128>(precio.units()) * cantidad.units();
+    const __int128 halfCent = static_cast<__int128>(Money::kUnit) * Money::kUnit / 200;
+    return product < halfCent && product > -halfCent;
+}
+
+QString reduceBlankRuns(const QString& text)
+{
+    static const QRegularExpression runs(" {2,}");
+    return QString(text).replace(runs, " ");
+}
+
 QStringList splitText(const QString& text, int width)
 {
     QStringList parts;

@@ -50,6 +50,12 @@ int taxCodeForRate(const QVector<TaxRate>& rates, Money rate);
 // is looked up by NOMBRE and added to VENDEDOR when missing.
 int sellerId(TdmGeneral& dm, const SellerName& seller);
 
+// PRECIO x CANTIDAD rounded to 2 decimals is 0: the source line is a text-only line.
+bool amountRoundsToZero(Money precio, Money cantidad);
+
+// Every run of blanks made one blank.
+QString reduceBlankRuns(const QString& text);
+
 // A source line without quantity or price: a text-only line. Some kinds keep the
 // source code on it, some cut the text into lines of 38 characters.
 QVector<ImportedLine> textOnlyLines(int tipoInterfaz, const QString& codigo, const QString& text);

@@ -62,6 +62,16 @@ PrintedTransaction readPrintedTransaction(MovimientoModel& model)
     return p;
 }
 
+QString sourceTableName(const QString& activacion)
+{
+    static const QRegularExpression identifier("^[A-Za-z_][A-Za-z0-9_]*$");
+    const QString table = activacion.trimmed();
+    if (!identifier.match(table).hasMatch())
+        throw AppError(QString("El nombre de tabla '%1' de ACTIVACION no es valido: use solo letras, numeros y _.")
+                           .arg(table));
+    return table;
+}
+
 namespace {
 QVariant valueOf(PrintedValue v, const PrintedTransaction& p)
 {
@@ -92,14 +102,7 @@ QVariant valueOf(PrintedValue v, const PrintedTransaction& p)
 
 QString tableOf(const WriteBackRule& rule, const PrintedTransaction& p)
 {
-    if (!rule.table.isEmpty())
-        return rule.table;
-    static const QRegularExpression identifier("^[A-Za-z_][A-Za-z0-9_]*$");
-    const QString table = p.activacion.trimmed();
-    if (!identifier.match(table).hasMatch())
-        throw AppError(QString("El nombre de tabla '%1' de ACTIVACION no es valido: use solo letras, numeros y _.")
-                           .arg(table));
-    return table;
+    return rule.table.isEmpty() ? sourceTableName(p.activacion) : rule.table;
 }
 
 QStringList assignments(const QVector<WriteBackColumn>& columns, const PrintedTransaction& p, QVariantList& values)

@@ -60,5 +60,8 @@ struct WriteBackStatement {
     QVariantList values;
     QString sql() const { return lines.join(' '); }
 };
+// The table EMPRESA.ACTIVACION names, which goes into statement text: AppError unless it
+// is a plain identifier (letters, digits, _).
+QString sourceTableName(const QString& activacion);
 // AppError when the table named by ACTIVACION is not a plain identifier.
 WriteBackStatement buildWriteBack(const WriteBackRule& rule, const PrintedTransaction& printed);
