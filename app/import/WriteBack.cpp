@@ -37,7 +37,8 @@ std::optional<WriteBackRule> writeBackRule(int tipoInterfaz)
     case 12:
         return WriteBackRule{{},
                              {{"RetornoImpresoraFecha", V::FechaYmd}, {"RetornoImpresoraDocumento", V::Documento}},
-                             {{"DocumentoOrigen", V::Enlace}}};
+                             // The same key may be an invoice and a credit note: only the printed one is done.
+                             {{"DocumentoOrigen", V::Enlace}, {"idTransaccion", V::Transaccion}}};
     default:
         return std::nullopt;
     }
@@ -88,6 +89,8 @@ QVariant valueOf(PrintedValue v, const PrintedTransaction& p)
         return p.fecha.toString("dd/MM/yy");
     case PrintedValue::TransaccionText:
         return QString::number(p.transaccion);
+    case PrintedValue::Transaccion:
+        return p.transaccion;
     case PrintedValue::Enlace:
         return p.enlace;
     case PrintedValue::Activacion:

@@ -22,6 +22,7 @@ enum class PrintedValue {
     FechaYmd,         // FECHA as "YYYYMMDD"
     FechaDmy,         // FECHA as "DD/MM/YY"
     TransaccionText,  // the transaction kind as text
+    Transaccion,      // the transaction kind as a number
     Enlace,           // ENLACE, the source key
     Activacion,       // EMPRESA.ACTIVACION, the company code
     TextOne,          // the text '1'

@@ -16,6 +16,15 @@ const QString kDrivers = "/usr/lib/x86_64-linux-gnu/odbc/";
 
 [[noreturn]] void fail(const QString& what) { throw std::runtime_error(what.toStdString()); }
 
+int quietly(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
 void appendTo(const QString& path, const QString& text)
 {
     QFile f(path);
@@ -91,7 +100,7 @@ public:
     ~PostgresServer()
     {
         if (started_)
-            QProcess::execute("runuser", {"-u", "postgres", "--", "/usr/lib/postgresql/15/bin/pg_ctl", "-D",
+            quietly("runuser", {"-u", "postgres", "--", "/usr/lib/postgresql/15/bin/pg_ctl", "-D",
                                           dir_.filePath("data"), "-m", "immediate", "-w", "stop"});
     }
     QString connection(const QString& database) const
@@ -118,7 +127,7 @@ public:
                             "--innodb-buffer-pool-size=32M"};
         server_.start("/usr/sbin/mariadbd", args);
         for (int i = 0; i < 300; ++i) {
-            if (QProcess::execute("mariadb-admin", {"--no-defaults", "--socket=" + socket(), "-uroot", "ping"}) == 0)
+            if (quietly("mariadb-admin", {"--no-defaults", "--socket=" + socket(), "-uroot", "ping"}) == 0)
                 return;
             QThread::msleep(100);
         }
@@ -126,7 +135,7 @@ public:
     }
     ~MariaDbServer()
     {
-        QProcess::execute("mariadb-admin", {"--no-defaults", "--socket=" + socket(), "-uroot", "shutdown"});
+        quietly("mariadb-admin", {"--no-defaults", "--socket=" + socket(), "-uroot", "shutdown"});
         server_.waitForFinished(10000);
     }
     QString socket() const { return dir_.filePath("my.sock"); }
