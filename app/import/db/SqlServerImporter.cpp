@@ -68,14 +68,17 @@ PassEnd SqlServerImporter::runPass()
     const bool tips = layout_.tipoInterfaz == 6;
     const QStringList pending = tips ? SourceStatements::tipsPending(table) : SourceStatements::interfacePending(table);
     bool handled = false;
+    // The document in hand is passed over; in kind 12 one key may be an invoice and a credit note.
+    std::pair<QString, int> current;
     for (const SourceRow& row : source_.rows(pending.join(' '))) {
         const QString key = row.text(layout_.key).trimmed();
-        if (key == engine_.currentKey())
+        const int transaccion = tips ? 0 : wholeNumber(row, "idTransaccion");
+        if (std::pair(key, transaccion) == current)
             continue;
+        current = {key, transaccion};
         engine_.setCurrentKey(key);
         if (!engine_.readyForNewDocument())
             return PassEnd::Progress;
-        const int transaccion = tips ? 0 : wholeNumber(row, "idTransaccion");
         const ImportedDocument doc = readDocument(key, transaccion, wholeNumber(row, layout_.rowCount));
         engine_.refuseImportedTwice(key, transaccion);
         MovimientoModel& model = engine_.model();
