@@ -37,6 +37,14 @@ void fillSource(OdbcSource& source)
     source.exec("ANALYZE FACTURA_FISCAL");
 }
 
+// Processor time of this process, the figure that does not depend on other programs.
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 double pendingQueryMs(OdbcSource& source)
 {
     const QString sql = SourceStatements::facturaFiscalPending().join(' ');
@@ -82,6 +90,7 @@ int main(int argc, char** argv)
                      [](PassEnd end) { QCoreApplication::exit(end == PassEnd::Halted ? 1 : 0); });
     QElapsedTimer total;
     total.start();
+    const double cpuBefore = cpuSeconds();
     model.open();
     if (QCoreApplication::exec() != 0 || !notes.messages.isEmpty() || printed != kDocuments) {
         QTextStream(stderr) << "import stopped after " << printed << ": " << notes.messages.join(" | ") << '\n';
@@ -92,7 +101,10 @@ int main(int argc, char** argv)
                .arg(printed)
                .arg(kLines)
                .arg(model.tbMovimiento.text("DOCUMENTO"));
-    out << QString("documents per second: %1 (target at least 30)\n").arg(printed / seconds, 0, 'f', 1);
+    const double cpuMs = (cpuSeconds() - cpuBefore) * 1000 / printed;
+    out << QString("documents per second: %1 (target at least 30); processor time %2 ms per document\n")
+               .arg(printed / seconds, 0, 'f', 1)
+               .arg(cpuMs, 0, 'f', 2);
     out << QString("still pending in the source: %1\n")
                .arg(source.rows("SELECT * FROM FACTURA_FISCAL WHERE FLAG_OPERADO = '0'").size());
     return 0;

@@ -56,14 +56,18 @@ QVector<TaxRate> readTaxRates(const Database& db)
     return rates;
 }
 
-int taxCodeForRate(const QVector<TaxRate>& rates, Money rate)
+std::optional<int> findTaxCode(const QVector<TaxRate>& rates, Money rate)
 {
     const qint64 whole = rate.units() / Money::kUnit;
     for (const TaxRate& r : rates)
         if (static_cast<qint64>(std::trunc(r.valor)) == whole)
             return r.idArancel;
-    return 2;
+    return std::nullopt;
 }
+
+int taxCodeForRate(const QVector<TaxRate>& rates, Money rate) { return findTaxCode(rates, rate).value_or(2); }
+
+Money absoluteValue(Money value) { return value < Money() ? -value : value; }
 
 int sellerId(TdmGeneral& dm, const SellerName& seller)
 {

@@ -11,30 +11,16 @@
 #include "WriteBack.h"
 
 namespace {
-struct DocumentRows {
-    QString key;
-    QVector<SourceRow> rows;
-};
-
-// A document is the run of adjacent rows with the same DOCTOREF.
-QVector<DocumentRows> adjacentRuns(const QVector<SourceRow>& rows)
+// A document is the run of adjacent rows with the same DOCTOREF: its key once per run.
+QStringList adjacentRuns(const QVector<SourceRow>& rows)
 {
-    QVector<DocumentRows> runs;
+    QStringList runs;
     for (const SourceRow& row : rows) {
         const QString key = row.text("DOCTOREF").trimmed();
-        if (runs.isEmpty() || runs.last().key != key)
-            runs.append({key, {}});
-        runs.last().rows.append(row);
+        if (runs.isEmpty() || runs.last() != key)
+            runs.append(key);
     }
     return runs;
-}
-
-bool keyInAnotherRun(const QVector<DocumentRows>& runs, qsizetype at)
-{
-    for (qsizetype i = 0; i < runs.size(); ++i)
-        if (i != at && runs[i].key == runs[at].key)
-            return true;
-    return false;
 }
 
 // The ENLACE column holds only so many characters; a longer key could never be written back.
@@ -54,13 +40,16 @@ InterfaceTableImporter::InterfaceTableImporter(ImportEngine& engine, InterfaceTa
 
 void InterfaceTableImporter::openSource() { source_.open(kind_.login()); }
 
-QStringList InterfaceTableImporter::pendingStatement(QVariantList& values) const
+QStringList InterfaceTableImporter::statement(QVariantList& values, const std::optional<QString>& key) const
 {
-    if (kind_.rules.tipoInterfaz == 7) {
+    if (kind_.rules.tipoInterfaz == 7)
         values << activacion(engine_);
-        return SourceStatements::facturaFiscalPending();
-    }
-    return SourceStatements::oraclePending(sourceTableName(activacion(engine_)));
+    if (key)
+        values << *key;
+    if (kind_.rules.tipoInterfaz == 7)
+        return key ? SourceStatements::facturaFiscalDocument() : SourceStatements::facturaFiscalPending();
+    const QString table = sourceTableName(activacion(engine_));
+    return key ? SourceStatements::oracleDocument(table) : SourceStatements::oraclePending(table);
 }
 
 PassEnd InterfaceTableImporter::runPass()
@@ -69,20 +58,22 @@ PassEnd InterfaceTableImporter::runPass()
     if (!engine_.readyForNewDocument())
         return PassEnd::Progress;
     QVariantList values;
-    const QString sql = pendingStatement(values).join(' ');
-    const QVector<DocumentRows> runs = adjacentRuns(source_.rows(sql, values));
+    const QString sql = statement(values).join(' ');
+    const QStringList runs = adjacentRuns(source_.rows(sql, values));
     bool handled = false;
-    for (qsizetype i = 0; i < runs.size(); ++i) {
-        if (runs[i].key == engine_.currentKey())
+    for (const QString& key : runs) {
+        if (key == engine_.currentKey())
             continue;
-        engine_.setCurrentKey(runs[i].key);
-        if (keyInAnotherRun(runs, i))
+        engine_.setCurrentKey(key);
+        if (runs.count(key) > 1)
             throw AppError(QString("Las filas del documento %1 no estan juntas en el orden de la tabla de interfaz; "
                                    "corrija SECUENCIA y FECHA_HORA en el origen.")
-                               .arg(runs[i].key));
+                               .arg(key));
         if (!engine_.readyForNewDocument())
             return PassEnd::Progress;
-        importDocument(runs[i].rows);
+        QVariantList keyValues;
+        const QString documentSql = statement(keyValues, key).join(' ');
+        importDocument(source_.rows(documentSql, keyValues));
         waitService().wait(100);
         if (!engine_.printDocument(4000))
             throw AppError("Impresion no completada");

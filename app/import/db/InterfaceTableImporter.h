@@ -7,6 +7,7 @@
 #include "OdbcSource.h"
 
 #include <functional>
+#include <optional>
 
 class ImportEngine;
 
@@ -30,7 +31,8 @@ public:
     QString runWriteBack(const WriteBackStatement& statement) override;
 
 private:
-    QStringList pendingStatement(QVariantList& values) const;
+    // The statement of the pending keys, or with `key` of one document's rows.
+    QStringList statement(QVariantList& values, const std::optional<QString>& key = {}) const;
     void importDocument(const QVector<SourceRow>& rows);
 
     ImportEngine& engine_;

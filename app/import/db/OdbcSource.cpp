@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace {
 QString driverReason(const QSqlError& error)
@@ -18,22 +19,22 @@ QString driverReason(const QSqlError& error)
 
 int SourceRow::index(const QString& column) const
 {
-    const int i = record_.indexOf(column);
-    if (i < 0)
+    const auto found = columns_->constFind(column.toLower());
+    if (found == columns_->constEnd())
         throw AppError(QString("La fuente no tiene la columna %1.").arg(column));
-    return i;
+    return *found;
 }
 
-bool SourceRow::isNull(const QString& column) const { return record_.isNull(index(column)); }
+bool SourceRow::isNull(const QString& column) const { return values_.at(index(column)).isNull(); }
 
-QVariant SourceRow::value(const QString& column) const { return record_.value(index(column)); }
+QVariant SourceRow::value(const QString& column) const { return values_.at(index(column)); }
 
 QString SourceRow::text(const QString& column) const
 {
-    const int i = index(column);
-    if (record_.isNull(i))
+    const QVariant& v = values_.at(index(column));
+    if (v.isNull())
         return {};
-    QString t = record_.value(i).toString();
+    QString t = v.toString();
     while (t.endsWith(' '))
         t.chop(1);
     return t;
@@ -41,10 +42,9 @@ QString SourceRow::text(const QString& column) const
 
 Money SourceRow::number(const QString& column) const
 {
-    const int i = index(column);
-    if (record_.isNull(i))
+    const QVariant& v = values_.at(index(column));
+    if (v.isNull())
         return {};
-    const QVariant v = record_.value(i);
     const QString text = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 4) : v.toString();
     const std::optional<Money> parsed = parseSourceNumber(text);
     if (!parsed)
@@ -122,9 +122,19 @@ QSqlQuery run(const QString& connection, const QString& sql, const QVariantList&
 QVector<SourceRow> OdbcSource::rows(const QString& sql, const QVariantList& values)
 {
     QSqlQuery q = run(name_, sql, values, textAsBytes_);
+    auto names = std::make_shared<QHash<QString, int>>();
+    const QSqlRecord shape = q.record();
+    for (int i = 0; i < shape.count(); ++i)
+        names->insert(shape.fieldName(i).toLower(), i);
+    const SourceRow::Columns columns = names;
     QVector<SourceRow> result;
-    while (q.next())
-        result << SourceRow(q.record());
+    while (q.next()) {
+        QVariantList values;
+        values.reserve(shape.count());
+        for (int i = 0; i < shape.count(); ++i)
+            values << q.value(i);
+        result.append(SourceRow(columns, std::move(values)));
+    }
     if (q.lastError().isValid())
         throw AppError(driverReason(q.lastError()));
     return result;

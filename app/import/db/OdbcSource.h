@@ -3,10 +3,11 @@
 // bound; the connection string and the password never appear in a message.
 #include "Money.h"
 
-#include <QSqlRecord>
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 #include <QVector>
+#include <memory>
 
 struct OdbcLogin {
     // A connection string ("DRIVER=...;..."), or a bare data source name.
@@ -19,8 +20,10 @@ struct OdbcLogin {
 // reports unquoted names in its own case.
 class SourceRow {
 public:
-    explicit SourceRow(QSqlRecord record) : record_(std::move(record)) {}
-    bool has(const QString& column) const { return record_.indexOf(column) >= 0; }
+    // Column names in lower case and their positions, shared by the rows of one statement.
+    using Columns = std::shared_ptr<const QHash<QString, int>>;
+    SourceRow(Columns columns, QVariantList values) : columns_(std::move(columns)), values_(std::move(values)) {}
+    bool has(const QString& column) const { return columns_->contains(column.toLower()); }
     bool isNull(const QString& column) const;
     // Text with trailing blanks dropped (CHAR columns arrive padded); NULL gives "".
     QString text(const QString& column) const;
@@ -30,7 +33,8 @@ public:
 
 private:
     int index(const QString& column) const;
-    QSqlRecord record_;
+    Columns columns_;
+    QVariantList values_;
 };
 
 class OdbcSource {

@@ -100,7 +100,7 @@ QVector<ImportedLine> linesOf(const SqlServerLayout& l, const SourceRow& row, bo
 {
     ImportedLine line;
     const Money cantidad = row.number(l.cantidad);
-    line.cantidad = roundedTo(3, cantidad < Money() ? -cantidad : cantidad);
+    line.cantidad = roundedTo(3, absoluteValue(cantidad));
     line.precio = roundedTo(priceDecimals(tresDecimales), row.number(l.precio));
     line.descuento = roundedTo(2, row.number(l.descuento));
     line.codigo = row.text(l.codigo);
