@@ -25,7 +25,7 @@ test_packages=(
   # GoogleTest
   libgtest-dev libgmock-dev
   # ODBC drivers and the servers behind them (the tests start private instances)
-  libsqliteodbc odbc-mariadb mariadb-server
+  libsqliteodbc odbc-mariadb mariadb-server odbc-postgresql postgresql
   # serial-line pairs, a virtual display
   socat xvfb xauth
   # reading back exported workbooks (unzip) and printed pages (pdftotext)
