@@ -268,6 +268,16 @@ TEST(InterfaceTables, Kind10RefusesAnUnsafeTableNameAndNeverShowsThePassword)
     }
     EXPECT_EQ(k.source.rows("SELECT * FROM INTERFAZ_ORA WHERE FLAG_OPERADO = 0").size(), 1);
 
+    k.source.exec("CREATE TABLE SIN_IMPUESTO (DOCTOREF, TRANSACCION, FLAG_OPERADO, FECHA_HORA, CANTIDAD)");
+    k.source.exec("INSERT INTO SIN_IMPUESTO VALUES ('D9', '1', 0, '20240101', 1)");
+    {
+        auto d = k.desk("SIN_IMPUESTO");
+        EXPECT_EQ(d->tick(), PassEnd::Halted);
+        EXPECT_EQ(d->env.notes.messages.join("|"),
+                  "ERROR. al Importar informacion. Documento D9: La fuente no tiene la columna CODCLIENTE.");
+        EXPECT_TRUE(d->printed.isEmpty());
+    }
+
     auto d = k.desk("INTERFAZ_ORA", "No Existe");
     EXPECT_EQ(d->engine->pass()->state(), PolledPass::State::Stopped);
     const QString shown = d->env.notes.messages.join("|");
