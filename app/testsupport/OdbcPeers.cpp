@@ -176,21 +176,19 @@ QString sqliteConnection(const QString& file)
     return QString("DRIVER=%1;Database=%2;BigInt=1").arg(sqliteDriver(), file);
 }
 
-QString freshPostgresDatabase()
+namespace {
+template <class Server>
+QString freshDatabase(const QString& adminDatabase)
 {
     config();
-    static PostgresServer server;
+    static Server server;
     const QString name = QString("t%1").arg(nextDatabaseNumber());
-    administer(server.connection("postgres"), "CREATE DATABASE " + name);
+    administer(server.connection(adminDatabase), "CREATE DATABASE " + name);
     return server.connection(name);
+}
 }
 
-QString freshMariaDbDatabase()
-{
-    config();
-    static MariaDbServer server;
-    const QString name = QString("t%1").arg(nextDatabaseNumber());
-    administer(server.connection("mysql"), "CREATE DATABASE " + name);
-    return server.connection(name);
-}
+QString freshPostgresDatabase() { return freshDatabase<PostgresServer>("postgres"); }
+
+QString freshMariaDbDatabase() { return freshDatabase<MariaDbServer>("mysql"); }
 }

@@ -130,15 +130,10 @@ void InterfaceTableImporter::importOnDemand()
 
 QString InterfaceTableImporter::runWriteBack(const WriteBackStatement& statement)
 {
-    try {
+    return runWriteBackOn(source_, [this] {
         if (kind_.reconnectEachUse || !source_.isOpen())
             source_.open(kind_.login());
-        if (source_.exec(statement.sql(), statement.values) == 0)
-            return "La fila de origen del documento no se encontro; el numero impreso no se escribio.";
-    } catch (const AppError& e) {
-        return e.message();
-    }
-    return {};
+    }, statement);
 }
 
 std::unique_ptr<Importer> makeFacturaFiscalImporter(ImportEngine& engine)

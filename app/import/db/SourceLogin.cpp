@@ -5,6 +5,7 @@
 #include "MovimientoModel.h"
 #include "Settings.h"
 #include "TdmGeneral.h"
+#include "WriteBack.h"
 
 OdbcLogin conneccionLogin(ImportEngine& engine)
 {
@@ -25,3 +26,15 @@ OdbcLogin dataSourceLogin(const QString& settingKey, const QString& defaultName)
 }
 
 QString activacion(ImportEngine& engine) { return engine.model().dm().tbEmpresa->text("ACTIVACION").trimmed(); }
+
+QString runWriteBackOn(OdbcSource& source, const std::function<void()>& connect, const WriteBackStatement& statement)
+{
+    try {
+        connect();
+        if (source.exec(statement.sql(), statement.values) == 0)
+            return "La fila de origen del documento no se encontro; el numero impreso no se escribio.";
+    } catch (const AppError& e) {
+        return e.message();
+    }
+    return {};
+}

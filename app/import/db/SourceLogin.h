@@ -3,7 +3,10 @@
 // and the installation settings of the sources that have their own.
 #include "OdbcSource.h"
 
+#include <functional>
+
 class ImportEngine;
+struct WriteBackStatement;
 
 // CONECCION as the connection string.
 OdbcLogin conneccionLogin(ImportEngine& engine);
@@ -12,3 +15,8 @@ OdbcLogin oracleLogin();
 // Kinds 3 and 9: a data source name from a setting, with its default.
 OdbcLogin dataSourceLogin(const QString& settingKey, const QString& defaultName);
 QString activacion(ImportEngine& engine);
+
+// Connects (`connect` opens the source when it should), runs the write-back and returns
+// what went wrong, empty on success; a statement that finds no row is an error, as the
+// row would stay pending.
+QString runWriteBackOn(OdbcSource& source, const std::function<void()>& connect, const WriteBackStatement& statement);

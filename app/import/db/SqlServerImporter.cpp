@@ -113,14 +113,7 @@ void SqlServerImporter::importOnDemand()
 
 QString SqlServerImporter::runWriteBack(const WriteBackStatement& statement)
 {
-    try {
-        openWhenClosed();
-        if (source_.exec(statement.sql(), statement.values) == 0)
-            return "La fila de origen del documento no se encontro; el numero impreso no se escribio.";
-    } catch (const AppError& e) {
-        return e.message();
-    }
-    return {};
+    return runWriteBackOn(source_, [this] { openWhenClosed(); }, statement);
 }
 
 std::unique_ptr<Importer> makeTipsImporter(ImportEngine& engine)
