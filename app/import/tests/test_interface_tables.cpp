@@ -329,3 +329,19 @@ TEST(InterfaceTables, Kind11ImportsOnDemandAndPrintsAtOnce)
     EXPECT_FALSE(d.model->tbMovimiento.isEditing()) << "the new transaction is cancelled";
     EXPECT_EQ(d.printed.size(), 1);
 }
+
+TEST(InterfaceTables, ATickWhileTheOperatorTypesAnotherTransactionWaits)
+{
+    Kind7 k;
+    k.add({});
+    auto d = k.desk();
+    d->model->actNuevoExecute();
+    d->model->tbMovimiento.setValue("NOMBRECLIENTE", "TECLEADO A MANO");
+    EXPECT_EQ(d->tick(), PassEnd::Progress);
+    EXPECT_TRUE(d->printed.isEmpty());
+    EXPECT_EQ(d->model->tbMovimiento.text("NOMBRECLIENTE"), "TECLEADO A MANO") << "the typed transaction is untouched";
+    EXPECT_EQ(k.flags("D1"), QStringList{"0"});
+    d->model->actCancelarExecute();
+    EXPECT_EQ(d->tick(), PassEnd::Progress);
+    EXPECT_EQ(d->printed, QStringList{"D1 -> VIRTUAL000001 00000001"});
+}
