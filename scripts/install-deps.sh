@@ -25,7 +25,7 @@ test_packages=(
   # GoogleTest
   libgtest-dev libgmock-dev
   # ODBC drivers and the servers behind them (the tests start private instances)
-  libsqliteodbc odbc-mariadb mariadb-server
+  libsqliteodbc odbc-mariadb mariadb-server odbc-postgresql postgresql
   # a Firebird server for the several-desk tests (each test program starts its own)
   firebird3.0-server
   # serial-line pairs, a virtual display

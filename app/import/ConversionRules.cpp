@@ -56,14 +56,18 @@ QVector<TaxRate> readTaxRates(const Database& db)
     return rates;
 }
 
-int taxCodeForRate(const QVector<TaxRate>& rates, Money rate)
+std::optional<int> findTaxCode(const QVector<TaxRate>& rates, Money rate)
 {
     const qint64 whole = rate.units() / Money::kUnit;
     for (const TaxRate& r : rates)
         if (static_cast<qint64>(std::trunc(r.valor)) == whole)
             return r.idArancel;
-    return 2;
+    return std::nullopt;
 }
+
+int taxCodeForRate(const QVector<TaxRate>& rates, Money rate) { return findTaxCode(rates, rate).value_or(2); }
+
+Money absoluteValue(Money value) { return value < Money() ? -value : value; }
 
 int sellerId(TdmGeneral& dm, const SellerName& seller)
 {
@@ -80,6 +84,20 @@ int sellerId(TdmGeneral& dm, const SellerName& seller)
     vendedor.setValue("NOMBRE", name);
     vendedor.post();
     return static_cast<int>(vendedor.integer("IDVENDEDOR"));
+}
+
+bool amountRoundsToZero(Money precio, Money cantidad)
+{
+    // Below half a cent, in units squared; exact even where the product would overflow.
+    const __int128 product = static_cast<__int128>(precio.units()) * cantidad.units();
+    const __int128 halfCent = static_cast<__int128>(Money::kUnit) * Money::kUnit / 200;
+    return product < halfCent && product > -halfCent;
+}
+
+QString reduceBlankRuns(const QString& text)
+{
+    static const QRegularExpression runs(" {2,}");
+    return QString(text).replace(runs, " ");
 }
 
 QStringList splitText(const QString& text, int width)

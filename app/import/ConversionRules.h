@@ -45,10 +45,21 @@ QVector<TaxRate> readTaxRates(const Database& db);
 // The rate truncated to a whole number picks the first row whose VALOR, truncated,
 // is the same; without one the code is 2.
 int taxCodeForRate(const QVector<TaxRate>& rates, Money rate);
+// The same look-up, nothing when no row has that rate.
+std::optional<int> findTaxCode(const QVector<TaxRate>& rates, Money rate);
 
 // "No Asignado" (and an empty name when it means none) is seller 0; any other name
 // is looked up by NOMBRE and added to VENDEDOR when missing.
 int sellerId(TdmGeneral& dm, const SellerName& seller);
+
+// PRECIO x CANTIDAD rounded to 2 decimals is 0: the source line is a text-only line.
+bool amountRoundsToZero(Money precio, Money cantidad);
+
+// A quantity given with a sign is taken as its size.
+Money absoluteValue(Money value);
+
+// Every run of blanks made one blank.
+QString reduceBlankRuns(const QString& text);
 
 // A source line without quantity or price: a text-only line. Some kinds keep the
 // source code on it, some cut the text into lines of 38 characters.

@@ -86,6 +86,19 @@ QString ImportEngine::printingSourceFile() const
 
 bool ImportEngine::readyForNewDocument() const { return !model_.tbMovimiento.isEditing(); }
 
+void ImportEngine::refuseImportedTwice(const QString& enlace, int transaccion) const
+{
+    QString sql = "SELECT COUNT(*) FROM MOVIMIENTO WHERE ENLACE = ? AND IDMOVIMIENTO <> ?";
+    // The transaction in hand is not a second import of its own document.
+    QVariantList values = {enlace, model_.tbMovimiento.isEditing() ? model_.tbMovimiento.value("IDMOVIMIENTO") : -1};
+    if (tipoInterfaz_ == 12) {
+        sql += " AND TRANSACCION = ?";
+        values << transaccion;
+    }
+    if (model_.dm().DbPrincipal.scalar(sql, values).toInt() > 0)
+        throw AppError("Error: Documento ya importado");
+}
+
 bool ImportEngine::printDocument(int waitMs)
 {
     printing_ = true;

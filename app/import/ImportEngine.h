@@ -52,6 +52,9 @@ public:
     // False while the window holds another transaction (typed by hand, or resumed): the
     // pass must not fill or print it under a pending document's key, so it waits.
     bool readyForNewDocument() const;
+    // The duplicate guard on ENLACE before a polled pass starts a transaction for a source
+    // document: AppError "Error: Documento ya importado" (kind 12 compares the kind too).
+    void refuseImportedTwice(const QString& enlace, int transaccion) const;
     // The print dispatch, then `waitMs` for the printer; true when the driver stored the
     // fiscal number (the flag is cleared again for the next document).
     bool printDocument(int waitMs);

@@ -45,3 +45,26 @@ QVector<ImportedPayment> allocateCommaPayments(const PaymentAmounts& a, Money to
         rows.append({FormaPago::Credito, rest, {}});
     return rows;
 }
+
+QVector<ImportedPayment> allocateInTurn(const PaymentAmounts& a, Money total)
+{
+    const std::pair<int, Money> amounts[] = {{FormaPago::Efectivo, a.efectivo},
+                                             {FormaPago::Tarjeta, a.tarjeta},
+                                             {FormaPago::Cheque, a.cheque},
+                                             {FormaPago::Credito, a.credito}};
+    QVector<ImportedPayment> rows;
+    Money allocated;
+    for (const auto& [form, amount] : amounts) {
+        if (amount <= Money() || total <= allocated)
+            continue;
+        const Money part = std::min(amount, total - allocated);
+        rows.append({form, part, {}});
+        allocated = allocated + part;
+    }
+    if (total <= allocated)
+        return rows;
+    if (rows.isEmpty())
+        return wholeTotalIn(FormaPago::Efectivo, total);
+    rows.first().valor = rows.first().valor + (total - allocated);
+    return rows;
+}

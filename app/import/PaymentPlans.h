@@ -21,3 +21,7 @@ QVector<ImportedPayment> wholeTotalIn(int idFormaPago, Money total);
 // Comma-separated files: cash as given, then card, cheque and credit, each topped up to
 // the total when it is the last form the amounts reach.
 QVector<ImportedPayment> allocateCommaPayments(const PaymentAmounts& a, Money total);
+// The SQL Server sources: cash, card, cheque and credit in turn, each amount above zero
+// paying what is left of the total, at most itself; what is still left goes onto the
+// first row, or is paid in cash when every amount is zero.
+QVector<ImportedPayment> allocateInTurn(const PaymentAmounts& a, Money total);

@@ -37,7 +37,8 @@ std::optional<WriteBackRule> writeBackRule(int tipoInterfaz)
     case 12:
         return WriteBackRule{{},
                              {{"RetornoImpresoraFecha", V::FechaYmd}, {"RetornoImpresoraDocumento", V::Documento}},
-                             {{"DocumentoOrigen", V::Enlace}}};
+                             // The same key may be an invoice and a credit note: only the printed one is done.
+                             {{"DocumentoOrigen", V::Enlace}, {"idTransaccion", V::Transaccion}}};
     default:
         return std::nullopt;
     }
@@ -66,6 +67,16 @@ PrintedTransaction readPrintedTransaction(TdmGeneral& dm, qlonglong idMovimiento
     return p;
 }
 
+QString sourceTableName(const QString& activacion)
+{
+    static const QRegularExpression identifier("^[A-Za-z_][A-Za-z0-9_]*$");
+    const QString table = activacion.trimmed();
+    if (!identifier.match(table).hasMatch())
+        throw AppError(QString("El nombre de tabla '%1' de ACTIVACION no es valido: use solo letras, numeros y _.")
+                           .arg(table));
+    return table;
+}
+
 namespace {
 QVariant valueOf(PrintedValue v, const PrintedTransaction& p)
 {
@@ -82,6 +93,8 @@ QVariant valueOf(PrintedValue v, const PrintedTransaction& p)
         return p.fecha.toString("dd/MM/yy");
     case PrintedValue::TransaccionText:
         return QString::number(p.transaccion);
+    case PrintedValue::Transaccion:
+        return p.transaccion;
     case PrintedValue::Enlace:
         return p.enlace;
     case PrintedValue::Activacion:
@@ -96,14 +109,7 @@ QVariant valueOf(PrintedValue v, const PrintedTransaction& p)
 
 QString tableOf(const WriteBackRule& rule, const PrintedTransaction& p)
 {
-    if (!rule.table.isEmpty())
-        return rule.table;
-    static const QRegularExpression identifier("^[A-Za-z_][A-Za-z0-9_]*$");
-    const QString table = p.activacion.trimmed();
-    if (!identifier.match(table).hasMatch())
-        throw AppError(QString("El nombre de tabla '%1' de ACTIVACION no es valido: use solo letras, numeros y _.")
-                           .arg(table));
-    return table;
+    return rule.table.isEmpty() ? sourceTableName(p.activacion) : rule.table;
 }
 
 QStringList assignments(const QVector<WriteBackColumn>& columns, const PrintedTransaction& p, QVariantList& values)

@@ -23,6 +23,7 @@ enum class PrintedValue {
     FechaYmd,         // FECHA as "YYYYMMDD"
     FechaDmy,         // FECHA as "DD/MM/YY"
     TransaccionText,  // the transaction kind as text
+    Transaccion,      // the transaction kind as a number
     Enlace,           // ENLACE, the source key
     Activacion,       // EMPRESA.ACTIVACION, the company code
     TextOne,          // the text '1'
@@ -62,5 +63,8 @@ struct WriteBackStatement {
     QVariantList values;
     QString sql() const { return lines.join(' '); }
 };
+// The table EMPRESA.ACTIVACION names, which goes into statement text: AppError unless it
+// is a plain identifier (letters, digits, _).
+QString sourceTableName(const QString& activacion);
 // AppError when the table named by ACTIVACION is not a plain identifier.
 WriteBackStatement buildWriteBack(const WriteBackRule& rule, const PrintedTransaction& printed);

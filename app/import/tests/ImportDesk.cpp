@@ -12,8 +12,10 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-ImportDesk::ImportDesk(int tipoInterfaz, const QStringList& settingsLines)
+ImportDesk::ImportDesk(int tipoInterfaz, const QStringList& settingsLines, const QVariantMap& empresa)
 {
+    for (auto it = empresa.begin(); it != empresa.end(); ++it)
+        env.dm().ExecuteSQL("UPDATE EMPRESA SET " + it.key() + " = ?", {it.value()});
     settings().setText("installation/TipoInterfaz", QString::number(tipoInterfaz));
     for (const QString& line : settingsLines)
         settings().setText(line.section('=', 0, 0), line.section('=', 1));

@@ -10,7 +10,8 @@
 
 class ImportDesk {
 public:
-    explicit ImportDesk(int tipoInterfaz, const QStringList& settingsLines = {});
+    // `empresa`: columns of the EMPRESA row to set before the window opens (CONECCION, ACTIVACION).
+    explicit ImportDesk(int tipoInterfaz, const QStringList& settingsLines = {}, const QVariantMap& empresa = {});
     ~ImportDesk();
 
     // Opens the window (again): a new model and engine, as the menu does.

@@ -67,6 +67,6 @@ wait $pid
 
 TARNELKAV_INSTALLATION_TIPOINTERFAZ=3 "$program" --service --once 2>"$work/log"
 [ $? -eq 2 ] || fail "a kind without a polled pass was not refused"
-grep -q "El tipo de interfaz 3 no toma documentos solo; --service atiende los tipos 1, 5." "$work/log" \
+grep -q "El tipo de interfaz 3 no toma documentos solo; --service atiende los tipos 1, 5, 6, 7, 10, 12." "$work/log" \
   || fail "no clear refusal: $(cat "$work/log")"
 echo "service: all checks passed"

@@ -101,6 +101,7 @@ TEST(OnDemand, TheDuplicateGuardOnTheLink)
                               "NOMBRECLIENTE, ENLACE) VALUES (1, CURRENT_DATE, 1, 'VIRTUAL000001 00000001', 0, 'X', "
                               "'DOC-1')");
         d.open();
+        d.env.notes.messages.clear();  // kind 7 without a source to open says so
         d.model->actNuevoExecute();
         d.model->tbMovimiento.setValue("TRANSACCION", c.transaccion);
         if (c.refused) {

@@ -49,8 +49,9 @@ TEST(WriteBack, OneStatementPerDatabaseKind)
         {11, "UPDATE factfiscal SET docto = ?, itbm = ?, fecha_operado = ?, flag_operado = ? "
              "WHERE transaccion = ? AND doctoref = ? AND codigo_cia = ?",
          "VIRTUAL000001 00000007|1.75|20240305|1|2|DOC-1|Tips"},
-        {12, "UPDATE Tips SET RetornoImpresoraFecha = ?, RetornoImpresoraDocumento = ? WHERE DocumentoOrigen = ?",
-         "20240305|VIRTUAL000001 00000007|DOC-1"},
+        {12, "UPDATE Tips SET RetornoImpresoraFecha = ?, RetornoImpresoraDocumento = ? "
+             "WHERE DocumentoOrigen = ? AND idTransaccion = ?",
+         "20240305|VIRTUAL000001 00000007|DOC-1|#2"},
     };
     for (const Case& c : cases) {
         const std::optional<WriteBackRule> rule = writeBackRule(c.kind);
