@@ -42,15 +42,20 @@ kept_corpus() {
   find . \( -name .git -o -name 'build*' \) -prune -o -type d -path "*/fuzz/corpus/$1" -print | head -n 1
 }
 
-# An input that takes this long is a finding (a hang)...
+# An input that takes this long is a finding (a hang), and so is one that libFuzzer keeps
+# as a slow unit (over 10 s)...
 unit_seconds=25
 # ...unless replaying it is quick: a process paused or starved from outside (a busy shared
-# machine) leaves a timeout that its input does not cause. Prints how many were dropped.
+# machine) leaves a timeout or a slow unit that its input does not cause. Prints how many
+# were dropped.
 drop_unrepeated_timeouts() {
-  local dropped=0 slow
-  for slow in "$2"/timeout-*; do
+  local dropped=0 slow limit
+  for slow in "$2"/timeout-* "$2"/slow-unit-*; do
     [ -e "$slow" ] || continue
-    if "$BUILD_DIR/bin/$1" -timeout="$unit_seconds" "$slow" >>"$3" 2>&1; then
+    # A slow unit must replay within libFuzzer's slow mark (10 s), a timeout within the timeout.
+    limit=$unit_seconds
+    [[ $slow == */slow-unit-* ]] && limit=10
+    if "$BUILD_DIR/bin/$1" -timeout="$limit" "$slow" >>"$3" 2>&1; then
       rm -f "$slow"
       dropped=$((dropped + 1))
     fi
