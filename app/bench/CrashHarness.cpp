@@ -230,10 +230,11 @@ CrashRunResult runCrashHarness(const CrashRunOptions& o)
         const QList<qint64> children = spooler && o.killSpooler && random.bounded(2) == 0 ? childrenOf(service.processId())
                                                                                             : QList<qint64>{};
         if (!children.isEmpty()) {
+            // The simulator dies while it prints; the service goes on a little, then dies too.
             ::kill(static_cast<pid_t>(children.first()), SIGKILL);
             ++r.kills;
-            service.waitForFinished(-1);
-            continue;
+            if (service.waitForFinished(random.bounded(300)))
+                continue;
         }
         service.kill();
         service.waitForFinished(-1);
