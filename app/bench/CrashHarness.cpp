@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -203,13 +204,25 @@ CrashRunResult runCrashHarness(const CrashRunOptions& o)
     dropFiles(inst.drop(), o.files);
     const bool spooler = o.idImpresora >= 5 && o.idImpresora <= 13;
     const int limit = 4 * (o.files + o.kills) + 20;
-    // Kills land at random moments, from the end of the start to a few documents later.
+    const QString tape = spooler ? inst.data() + "/spooler-journal.txt" : inst.data() + "/hka/hka-journal.txt";
     while (r.kills < o.kills && inst.starts < limit) {
         QProcess service;
+        const qint64 tapeBefore = QFileInfo(tape).size();
         inst.start(service, {"--service", "--once"});
-        // From a little before the start is done to a few documents later.
-        const int delay = static_cast<int>(startupMs * 0.6) + random.bounded(static_cast<int>(startupMs * 0.6) + 150);
-        if (service.waitForFinished(delay)) {
+        // Half the kills land at any moment from the end of the start on; the other half
+        // while a document is on its way: once the printer shows work, within a few
+        // documents' time.
+        if (random.bounded(2) == 0) {
+            QElapsedTimer waiting;
+            waiting.start();
+            while (QFileInfo(tape).size() == tapeBefore && waiting.elapsed() < 4 * startupMs &&
+                   !service.waitForFinished(1)) {
+            }
+        } else {
+            service.waitForFinished(static_cast<int>(startupMs * 0.6) +
+                                    random.bounded(static_cast<int>(startupMs * 0.6) + 150));
+        }
+        if (service.state() == QProcess::NotRunning || service.waitForFinished(random.bounded(spooler ? 120 : 40))) {
             if (service.exitCode() == 0 && QDir(inst.drop(), "*.txt", QDir::Name, QDir::Files).count() == 0)
                 break;  // all printed before the kills were used up
             continue;
@@ -217,10 +230,11 @@ CrashRunResult runCrashHarness(const CrashRunOptions& o)
         const QList<qint64> children = spooler && o.killSpooler && random.bounded(2) == 0 ? childrenOf(service.processId())
                                                                                             : QList<qint64>{};
         if (!children.isEmpty()) {
+            // The simulator dies while it prints; the service goes on a little, then dies too.
             ::kill(static_cast<pid_t>(children.first()), SIGKILL);
             ++r.kills;
-            service.waitForFinished(-1);
-            continue;
+            if (service.waitForFinished(random.bounded(300)))
+                continue;
         }
         service.kill();
         service.waitForFinished(-1);

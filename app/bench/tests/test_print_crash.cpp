@@ -10,7 +10,8 @@ namespace {
 void expectClean(const CrashRunResult& r, int files)
 {
     std::cout << r.printed << " printed, " << r.kills << " kills, " << r.starts << " starts, lost " << r.lost
-              << ", doubled " << r.doubled << ", " << r.seconds << " s\n";
+              << ", doubled " << r.doubled << ", found printed by the counter " << r.foundPrinted << ", " << r.seconds
+              << " s\n";
     EXPECT_EQ(r.lost, 0);
     EXPECT_EQ(r.doubled, 0);
     EXPECT_EQ(r.unstored, 0);

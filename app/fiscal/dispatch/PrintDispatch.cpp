@@ -139,7 +139,9 @@ bool settleEarlierPrints(MovimientoModel& model)
         return std::nullopt;
     }();
     if (owed)
-        fail(owed->nota);
+        fail(QString("El documento ya se imprimio como %1; su origen aun no recibe el numero y se reintenta en cada "
+                     "pasada. %2")
+                 .arg(documento, owed->nota));
     MovimientoModel::ImpresionCompletada = true;
     model.finishPrint();
     return true;
