@@ -1,5 +1,6 @@
 #include "ImportEngine.h"
 
+#include "HandOff.h"
 #include "MovimientoModel.h"
 #include "Notifier.h"
 #include "PrintDispatch.h"
@@ -81,6 +82,16 @@ void ImportEngine::refuseImportedTwice(const QString& enlace, int transaccion) c
     }
     if (model_.dm().DbPrincipal.scalar(sql, values).toInt() > 0)
         throw AppError("Error: Documento ya importado");
+}
+
+void ImportEngine::printPolledDocument(const ImportedDocument& doc, int printWaitMs)
+{
+    model_.actNuevoExecute();
+    waitService().wait(500);
+    fillTransaction(model_, doc);
+    waitService().wait(100);
+    if (!printDocument(printWaitMs))
+        throw AppError("Impresion no completada");
 }
 
 bool ImportEngine::printDocument(int waitMs)

@@ -43,6 +43,8 @@ struct ImportedDocument {
     // Header columns in the order they are set (a kind before the fields it clears).
     QVector<QPair<QString, QVariant>> header;
     std::optional<SellerName> seller;
+    // The source's user, shown in lblUsuario (the HKA header prints it); empty for none.
+    QString userNote;
     QVector<ImportedLine> lines;
     // The payments, sized on the transaction's total once the lines are stored.
     std::function<QVector<ImportedPayment>(Money total)> payments;

@@ -7,7 +7,6 @@
 #include "Notifier.h"
 #include "SourceLogin.h"
 #include "SourceStatements.h"
-#include "WaitService.h"
 #include "WriteBack.h"
 
 namespace {
@@ -81,13 +80,7 @@ PassEnd SqlServerImporter::runPass()
             return PassEnd::Progress;
         const ImportedDocument doc = readDocument(key, transaccion, wholeNumber(row, layout_.rowCount));
         engine_.refuseImportedTwice(key, transaccion);
-        MovimientoModel& model = engine_.model();
-        model.actNuevoExecute();
-        waitService().wait(500);
-        fillTransaction(model, doc);
-        waitService().wait(100);
-        if (!engine_.printDocument(printWait()))
-            throw AppError("Impresion no completada");
+        engine_.printPolledDocument(doc, printWait());
         handled = true;
     }
     return handled ? PassEnd::Progress : PassEnd::Idle;
