@@ -71,6 +71,16 @@ QString ImportEngine::writeBack(MovimientoModel& model)
 
 bool ImportEngine::readyForNewDocument() const { return !model_.tbMovimiento.isEditing(); }
 
+std::optional<QString> ImportEngine::typedLink() const
+{
+    const QString link = model_.tbMovimiento.text("ENLACE").trimmed();
+    if (link.isEmpty()) {
+        notifier().message("Debe ingresar documento de enlace.", Notifier::Kind::Error);
+        return std::nullopt;
+    }
+    return link;
+}
+
 void ImportEngine::refuseImportedTwice(const QString& enlace, int transaccion) const
 {
     QString sql = "SELECT COUNT(*) FROM MOVIMIENTO WHERE ENLACE = ? AND IDMOVIMIENTO <> ?";

@@ -49,6 +49,9 @@ public:
     // False while the window holds another transaction (typed by hand, or resumed): the
     // pass must not fill or print it under a pending document's key, so it waits.
     bool readyForNewDocument() const;
+    // The link the operator typed for an import on demand; without one, the message
+    // "Debe ingresar documento de enlace." and nothing.
+    std::optional<QString> typedLink() const;
     // The duplicate guard on ENLACE before a polled pass starts a transaction for a source
     // document: AppError "Error: Documento ya importado" (kind 12 compares the kind too).
     void refuseImportedTwice(const QString& enlace, int transaccion) const;

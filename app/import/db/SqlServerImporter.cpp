@@ -4,7 +4,6 @@
 #include "HandOff.h"
 #include "ImportEngine.h"
 #include "MovimientoModel.h"
-#include "Notifier.h"
 #include "SourceLogin.h"
 #include "SourceStatements.h"
 #include "WriteBack.h"
@@ -89,11 +88,10 @@ PassEnd SqlServerImporter::runPass()
 void SqlServerImporter::importOnDemand()
 {
     MovimientoModel& model = engine_.model();
-    const QString key = model.tbMovimiento.text("ENLACE").trimmed();
-    if (key.isEmpty()) {
-        notifier().message("Debe ingresar documento de enlace.", Notifier::Kind::Error);
+    const std::optional<QString> typed = engine_.typedLink();
+    if (!typed)
         return;
-    }
+    const QString key = *typed;
     try {
         openWhenClosed();
         fillTransaction(model, readDocument(key, static_cast<int>(model.tbMovimiento.integer("TRANSACCION")), {}));
