@@ -97,6 +97,9 @@ ImportedDocument InterfaceTableImporter::readDocument(const QVector<SourceRow>& 
 
 void InterfaceTableImporter::importOnDemand()
 {
+    // The polled kinds take their documents only through their pass.
+    if (!kind_.timerName.isEmpty())
+        return;
     MovimientoModel& model = engine_.model();
     const QString key = model.tbMovimiento.text("ENLACE").trimmed();
     source_.open(kind_.login());
