@@ -35,6 +35,8 @@ struct ImportedPayment {
 struct SellerName {
     QString name;
     bool emptyMeansNone = true;
+    // QuickBooks adds every name it meets to VENDEDOR, "No Asignado" too (still no seller).
+    bool recordUnassigned = false;
 };
 
 struct ImportedDocument {
