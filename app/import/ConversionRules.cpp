@@ -71,7 +71,8 @@ Money absoluteValue(Money value) { return value < Money() ? -value : value; }
 
 int sellerId(TdmGeneral& dm, const SellerName& seller)
 {
-    if (seller.name == "No Asignado" || (seller.name.isEmpty() && seller.emptyMeansNone))
+    const bool unassigned = seller.name == "No Asignado";
+    if ((unassigned && !seller.recordUnassigned) || (seller.name.isEmpty() && seller.emptyMeansNone))
         return 0;
     Dataset& vendedor = *dm.tbVendedor;
     // Looked up as it will be stored, so a long name is found again next time.
@@ -79,11 +80,11 @@ int sellerId(TdmGeneral& dm, const SellerName& seller)
     QSqlQuery q = dm.DbPrincipal.exec("SELECT FIRST 1 IDVENDEDOR FROM VENDEDOR WHERE NOMBRE = ? ORDER BY IDVENDEDOR",
                                       {name});
     if (q.next())
-        return q.value(0).toInt();
+        return unassigned ? 0 : q.value(0).toInt();
     vendedor.append();
     vendedor.setValue("NOMBRE", name);
     vendedor.post();
-    return static_cast<int>(vendedor.integer("IDVENDEDOR"));
+    return unassigned ? 0 : static_cast<int>(vendedor.integer("IDVENDEDOR"));
 }
 
 bool amountRoundsToZero(Money precio, Money cantidad)

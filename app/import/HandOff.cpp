@@ -20,6 +20,8 @@ void fillTransaction(MovimientoModel& model, const ImportedDocument& doc)
         h.setValue(column, value);
     if (doc.seller)
         h.setValue("IDVENDEDOR", sellerId(model.dm(), *doc.seller));
+    if (!doc.userNote.isEmpty())
+        model.lblUsuario = doc.userNote;
     model.enterLinesGrid();
     const QVector<TaxRate> rates = readTaxRates(model.dm().DbPrincipal);
     for (const ImportedLine& line : doc.lines)

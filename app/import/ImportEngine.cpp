@@ -1,6 +1,7 @@
 #include "ImportEngine.h"
 
 #include "DropFolder.h"
+#include "HandOff.h"
 #include "JournalSource.h"
 #include "JournalSources.h"
 #include "MovimientoModel.h"
@@ -86,6 +87,16 @@ QString ImportEngine::printingSourceFile() const
 
 bool ImportEngine::readyForNewDocument() const { return !model_.tbMovimiento.isEditing(); }
 
+std::optional<QString> ImportEngine::typedLink() const
+{
+    const QString link = model_.tbMovimiento.text("ENLACE").trimmed();
+    if (link.isEmpty()) {
+        notifier().message("Debe ingresar documento de enlace.", Notifier::Kind::Error);
+        return std::nullopt;
+    }
+    return link;
+}
+
 void ImportEngine::refuseImportedTwice(const QString& enlace, int transaccion) const
 {
     QString sql = "SELECT COUNT(*) FROM MOVIMIENTO WHERE ENLACE = ? AND IDMOVIMIENTO <> ?";
@@ -97,6 +108,16 @@ void ImportEngine::refuseImportedTwice(const QString& enlace, int transaccion) c
     }
     if (model_.dm().DbPrincipal.scalar(sql, values).toInt() > 0)
         throw AppError("Error: Documento ya importado");
+}
+
+void ImportEngine::printPolledDocument(const ImportedDocument& doc, int printWaitMs)
+{
+    model_.actNuevoExecute();
+    waitService().wait(500);
+    fillTransaction(model_, doc);
+    waitService().wait(100);
+    if (!printDocument(printWaitMs))
+        throw AppError("Impresion no completada");
 }
 
 bool ImportEngine::printDocument(int waitMs)

@@ -2,6 +2,7 @@
 // The import of one transaction window (or of the headless service): the importer of
 // the configured TipoInterfaz, its polled pass and the hooks of the window's model. It
 // lives as long as the model's hooks, so its timers die with the window.
+#include "ImportedDocument.h"
 #include "Importer.h"
 #include "PolledPass.h"
 
@@ -52,9 +53,15 @@ public:
     // False while the window holds another transaction (typed by hand, or resumed): the
     // pass must not fill or print it under a pending document's key, so it waits.
     bool readyForNewDocument() const;
+    // The link the operator typed for an import on demand; without one, the message
+    // "Debe ingresar documento de enlace." and nothing.
+    std::optional<QString> typedLink() const;
     // The duplicate guard on ENLACE before a polled pass starts a transaction for a source
     // document: AppError "Error: Documento ya importado" (kind 12 compares the kind too).
     void refuseImportedTwice(const QString& enlace, int transaccion) const;
+    // A document of a polled database pass: "Nuevo", 500 ms, the hand-off, 100 ms, the
+    // print and `printWaitMs`. AppError "Impresion no completada" when it did not print.
+    void printPolledDocument(const ImportedDocument& doc, int printWaitMs);
     // The print dispatch, then `waitMs` for the printer; true when the driver stored the
     // fiscal number (the flag is cleared again for the next document).
     bool printDocument(int waitMs);

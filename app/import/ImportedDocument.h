@@ -35,6 +35,8 @@ struct ImportedPayment {
 struct SellerName {
     QString name;
     bool emptyMeansNone = true;
+    // QuickBooks adds every name it meets to VENDEDOR, "No Asignado" too (still no seller).
+    bool recordUnassigned = false;
 };
 
 struct ImportedDocument {
@@ -43,6 +45,8 @@ struct ImportedDocument {
     // Header columns in the order they are set (a kind before the fields it clears).
     QVector<QPair<QString, QVariant>> header;
     std::optional<SellerName> seller;
+    // The source's user, shown in lblUsuario (the HKA header prints it); empty for none.
+    QString userNote;
     QVector<ImportedLine> lines;
     // The payments, sized on the transaction's total once the lines are stored.
     std::function<QVector<ImportedPayment>(Money total)> payments;

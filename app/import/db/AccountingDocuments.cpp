@@ -120,7 +120,7 @@ ImportedDocument quickBooksDocument(OdbcSource& source, const QString& reference
     ImportedDocument doc;
     doc.key = reference;
     doc.header = h;
-    doc.seller = SellerName{first.text("Vendedor")};
+    doc.seller = SellerName{first.text("Vendedor"), true, true};
     doc.lines = quickBooksLines(3, rows, tresDecimales, withoutQuotesAndCommas, [](const SourceRow& row) {
         return row.text("FlagTax").toUpper() == "NON" ? std::optional<int>(1) : std::nullopt;
     });

@@ -104,6 +104,7 @@ ImportedDocument interfaceTableDocument(const InterfaceTableRules& rules, const 
     doc.key = first.text("DOCTOREF").trimmed();
     doc.header = header(rules, first);
     doc.seller = SellerName{first.text("VENDEDOR")};
+    doc.userNote = first.text("USUARIO");
     for (const SourceRow& row : rows)
         doc.lines += linesOf(rules, row, tresDecimales);
     const SourceRow& last = rows.last();

@@ -73,40 +73,33 @@ PassEnd InterfaceTableImporter::runPass()
             return PassEnd::Progress;
         QVariantList keyValues;
         const QString documentSql = statement(keyValues, key).join(' ');
-        importDocument(source_.rows(documentSql, keyValues));
-        waitService().wait(100);
-        if (!engine_.printDocument(4000))
-            throw AppError("Impresion no completada");
+        engine_.printPolledDocument(readDocument(source_.rows(documentSql, keyValues)), 4000);
         handled = true;
     }
     return handled ? PassEnd::Progress : PassEnd::Idle;
 }
 
-void InterfaceTableImporter::importDocument(const QVector<SourceRow>& rows)
+ImportedDocument InterfaceTableImporter::readDocument(const QVector<SourceRow>& rows)
 {
     MovimientoModel& model = engine_.model();
     ImportedDocument doc;
     try {
         doc = interfaceTableDocument(kind_.rules, rows, model.tresDecimales());
-        if (kind_.countCheck && rows.first().number("NUMREGISTROS") != Money::fromInt(rows.size()))
-            throw AppError("Numero de Registros leidos no coincide con NUMREGISTROS");
     } catch (const AppError& e) {
-        if (e.message() == "Numero de Registros leidos no coincide con NUMREGISTROS")
-            throw;
         throw AppError(QString("Documento %1: %2").arg(engine_.currentKey(), e.message()));
     }
+    if (kind_.countCheck && rows.first().number("NUMREGISTROS") != Money::fromInt(rows.size()))
+        throw AppError("Numero de Registros leidos no coincide con NUMREGISTROS");
     refuseOverlongKey(model, doc.key);
     engine_.refuseImportedTwice(doc.key, rows.first().text("TRANSACCION").toInt());
-    if (!model.tbMovimiento.isEditing())
-        model.actNuevoExecute();
-    if (!kind_.timerName.isEmpty())
-        waitService().wait(500);
-    fillTransaction(model, doc);
-    model.lblUsuario = rows.first().text("USUARIO");
+    return doc;
 }
 
 void InterfaceTableImporter::importOnDemand()
 {
+    // The polled kinds take their documents only through their pass.
+    if (!kind_.timerName.isEmpty())
+        return;
     MovimientoModel& model = engine_.model();
     const QString key = model.tbMovimiento.text("ENLACE").trimmed();
     source_.open(kind_.login());
@@ -120,7 +113,7 @@ void InterfaceTableImporter::importOnDemand()
         return;
     }
     engine_.setCurrentKey(key);
-    importDocument(rows);
+    fillTransaction(model, readDocument(rows));
     waitService().wait(100);
     if (!engine_.printDocument(4000)) {
         model.actCancelarExecute();

@@ -33,7 +33,8 @@ public:
 private:
     // The statement of the pending keys, or with `key` of one document's rows.
     QStringList statement(QVariantList& values, const std::optional<QString>& key = {}) const;
-    void importDocument(const QVector<SourceRow>& rows);
+    // The document of these rows, checked; nothing is started yet.
+    ImportedDocument readDocument(const QVector<SourceRow>& rows);
 
     ImportEngine& engine_;
     InterfaceTableKind kind_;

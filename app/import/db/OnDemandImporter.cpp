@@ -18,11 +18,10 @@ OnDemandImporter::OnDemandImporter(ImportEngine& engine, OnDemandKind kind)
 void OnDemandImporter::importOnDemand()
 {
     MovimientoModel& model = engine_.model();
-    const QString reference = model.tbMovimiento.text("ENLACE").trimmed();
-    if (reference.isEmpty()) {
-        notifier().message("Debe ingresar documento de enlace.", Notifier::Kind::Error);
+    const std::optional<QString> typed = engine_.typedLink();
+    if (!typed)
         return;
-    }
+    const QString reference = *typed;
     if (kind_.cancelImportedTwice) {
         try {
             engine_.refuseImportedTwice(reference, 0);

@@ -4,10 +4,8 @@
 #include "HandOff.h"
 #include "ImportEngine.h"
 #include "MovimientoModel.h"
-#include "Notifier.h"
 #include "SourceLogin.h"
 #include "SourceStatements.h"
-#include "WaitService.h"
 #include "WriteBack.h"
 
 namespace {
@@ -81,13 +79,7 @@ PassEnd SqlServerImporter::runPass()
             return PassEnd::Progress;
         const ImportedDocument doc = readDocument(key, transaccion, wholeNumber(row, layout_.rowCount));
         engine_.refuseImportedTwice(key, transaccion);
-        MovimientoModel& model = engine_.model();
-        model.actNuevoExecute();
-        waitService().wait(500);
-        fillTransaction(model, doc);
-        waitService().wait(100);
-        if (!engine_.printDocument(printWait()))
-            throw AppError("Impresion no completada");
+        engine_.printPolledDocument(doc, printWait());
         handled = true;
     }
     return handled ? PassEnd::Progress : PassEnd::Idle;
@@ -96,11 +88,10 @@ PassEnd SqlServerImporter::runPass()
 void SqlServerImporter::importOnDemand()
 {
     MovimientoModel& model = engine_.model();
-    const QString key = model.tbMovimiento.text("ENLACE").trimmed();
-    if (key.isEmpty()) {
-        notifier().message("Debe ingresar documento de enlace.", Notifier::Kind::Error);
+    const std::optional<QString> typed = engine_.typedLink();
+    if (!typed)
         return;
-    }
+    const QString key = *typed;
     try {
         openWhenClosed();
         fillTransaction(model, readDocument(key, static_cast<int>(model.tbMovimiento.integer("TRANSACCION")), {}));

@@ -341,6 +341,9 @@ TEST(InterfaceTables, ATickWhileTheOperatorTypesAnotherTransactionWaits)
     EXPECT_TRUE(d->printed.isEmpty());
     EXPECT_EQ(d->model->tbMovimiento.text("NOMBRECLIENTE"), "TECLEADO A MANO") << "the typed transaction is untouched";
     EXPECT_EQ(k.flags("D1"), QStringList{"0"});
+    d->model->tbMovimiento.setValue("ENLACE", "D1");
+    d->model->actImportarExecute();
+    EXPECT_EQ(d->count("SELECT COUNT(*) FROM MOVIMIENTODETALLE"), 0) << "\"Importar\" does nothing in kind 7";
     d->model->actCancelarExecute();
     EXPECT_EQ(d->tick(), PassEnd::Progress);
     EXPECT_EQ(d->printed, QStringList{"D1 -> VIRTUAL000001 00000001"});

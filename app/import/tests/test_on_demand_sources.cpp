@@ -107,11 +107,15 @@ TEST(OnDemandSources, Kind3QuickBooksInvoiceCustomerAndTerms)
     EXPECT_EQ(storedLines(d), (QStringList{"P-1|TALADRO 500W|2.000|3", "P-2|BROCA|2.000|1", "NOTA|GARANTIA 1 ANO|0.000|0"}));
     EXPECT_EQ(h.money("SUBTOTAL").toString(2), "40.04") << "prices rounded to 2 decimals";
     EXPECT_EQ(payment(d), "1 Pago de Contado");
+    EXPECT_EQ(d.env.dm().FastQuery("SELECT TRIM(NOMBRE) FROM VENDEDOR WHERE IDVENDEDOR = ?", {h.value("IDVENDEDOR")})
+                  .toString(), "ANA");
     d.model->actImprimirExecute();
     EXPECT_EQ(h.text("DOCUMENTO"), "VIRTUAL000001 00000001") << d.env.notes.messages.join("|").toStdString();
 
     EXPECT_EQ(importReference(d, "2002"), "");
     EXPECT_EQ(d.model->tbMovimiento.integer("TRANSACCION"), 2);
+    EXPECT_EQ(d.model->tbMovimiento.integer("IDVENDEDOR"), 0) << "\"No Asignado\" is no seller";
+    EXPECT_EQ(d.count("SELECT COUNT(*) FROM VENDEDOR WHERE NOMBRE = 'No Asignado'"), 1) << "but QuickBooks records it";
     EXPECT_EQ(payment(d), "10 Net 30");
     d.model->actCancelarExecute();
 
