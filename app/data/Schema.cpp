@@ -265,6 +265,8 @@ const std::vector<UpgradeStep>& upgradeSteps()
         {41, {"CREATE SEQUENCE SEQDIARIOIMPRESION"}},
         {42, {"CREATE INDEX IDX_DIARIOIMPRESION_ESTADO ON DIARIOIMPRESION (ESTADO)"}},
         {43, {"INSERT INTO MENU VALUES (34, 'Documentos en duda', 30, 'TfrmDocumentosEnDuda', 15, 34)"}},
+        // Each desk reconciles only what it sent to its own printer.
+        {44, {"ALTER TABLE DIARIOIMPRESION ADD PUESTO VARCHAR(100) DEFAULT '' NOT NULL"}},
         // Several desks on one server: every transaction carries the desk that stored it, and
         // each desk may have one capture of each kind. The new unique index exists before the
         // old one goes, so at no moment may one desk hold two captures of a kind.

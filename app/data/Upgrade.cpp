@@ -51,7 +51,10 @@ UpgradeReport CorrerScripts(const Database& db)
 void adoptRowsWithoutDesk(const Database& db, const QString& desk)
 {
     try {
-        db.inTransaction([&] { db.exec("UPDATE MOVIMIENTO SET PUESTO = ? WHERE PUESTO = ''", {desk}); });
+        db.inTransaction([&] {
+            for (const char* table : {"MOVIMIENTO", "DIARIOIMPRESION"})
+                db.exec(QString("UPDATE %1 SET PUESTO = ? WHERE PUESTO = ''").arg(table), {desk});
+        });
     } catch (const DbError& e) {
         // Another desk starting at the same moment is taking them over.
         if (e.kind() != DbError::Kind::LockConflict)

@@ -1,6 +1,7 @@
 #include "PrintJournal.h"
 
 #include "Database.h"
+#include "Settings.h"
 
 #include <QSqlQuery>
 #include <array>
@@ -82,12 +83,12 @@ qlonglong PrintJournal::open(const JournalEntry& e)
     db_.inTransaction([&] {
         id = db_.scalar("SELECT NEXT VALUE FOR SEQDIARIOIMPRESION FROM RDB$DATABASE").toLongLong();
         db_.exec("INSERT INTO DIARIOIMPRESION (IDDIARIO, IDMOVIMIENTO, TRANSACCION, ENLACE, TIPOINTERFAZ, ARCHIVO, "
-                 "SELLOARCHIVO, IDIMPRESORA, SERIAL, ULTIMONUMERO, FECHAIMPRESORA, ESTADO, CREADO, CAMBIADO) "
-                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP)",
+                 "SELLOARCHIVO, IDIMPRESORA, SERIAL, ULTIMONUMERO, FECHAIMPRESORA, ESTADO, PUESTO, CREADO, CAMBIADO) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP)",
                  {id, e.idMovimiento, e.transaccion, textOrNull(e.enlace), e.tipoInterfaz, textOrNull(e.archivo),
                   textOrNull(e.selloArchivo), e.idImpresora, e.serial,
                   e.lastNumber ? QVariant(*e.lastNumber) : QVariant(), e.printerDate.isValid() ? QVariant(e.printerDate) : QVariant(),
-                  journalStateName(JournalState::Sending)});
+                  journalStateName(JournalState::Sending), settings().desk()});
     });
     return id;
 }
@@ -119,15 +120,16 @@ std::optional<JournalEntry> PrintJournal::entry(qlonglong id) const
 
 QVector<JournalEntry> PrintJournal::entries(const QList<JournalState>& states) const
 {
+    // Only this desk's: another desk's rows are about another printer, maybe printing now.
     QStringList marks;
-    QVariantList names;
+    QVariantList params = {settings().desk()};
     for (JournalState s : states) {
         marks << "?";
-        names << journalStateName(s);
+        params << journalStateName(s);
     }
-    QSqlQuery q = db_.exec(
-        QString("SELECT %1 FROM DIARIOIMPRESION WHERE ESTADO IN (%2) ORDER BY IDDIARIO").arg(kColumns, marks.join(", ")),
-        names);
+    QSqlQuery q = db_.exec(QString("SELECT %1 FROM DIARIOIMPRESION WHERE PUESTO = ? AND ESTADO IN (%2) ORDER BY IDDIARIO")
+                               .arg(kColumns, marks.join(", ")),
+                           params);
     QVector<JournalEntry> result;
     while (Database::next(q))
         result << entryOf(q);

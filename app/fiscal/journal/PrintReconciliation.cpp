@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "JournalSource.h"
 #include "MovimientoModel.h"
+#include "Settings.h"
 
 namespace {
 QString kindWord(int transaccion)
@@ -199,8 +200,9 @@ void markInDoubtToPrintAgain(const Database& db, qlonglong journalId)
             db.exec("DELETE FROM MOVIMIENTO WHERE IDMOVIMIENTO = ? AND DOCUMENTO = ?",
                     {e.idMovimiento, inDoubtMarker(e.id)});
         } else {
-            const int busy = db.scalar("SELECT COUNT(*) FROM MOVIMIENTO WHERE TRANSACCION = ? AND DOCUMENTO = ?",
-                                       {e.transaccion, kEnProceso})
+            const int busy = db.scalar("SELECT COUNT(*) FROM MOVIMIENTO WHERE TRANSACCION = ? AND DOCUMENTO = ? "
+                                       "AND PUESTO = ?",
+                                       {e.transaccion, kEnProceso, settings().desk()})
                                  .toInt();
             if (busy > 0)
                 throw AppError(QString("Hay otra %1 en captura. Imprimala o cancelela en Movimientos y vuelva a "

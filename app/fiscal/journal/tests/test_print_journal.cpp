@@ -6,6 +6,7 @@
 #include "MovimientoModel.h"
 #include "PrintJournal.h"
 #include "PrintReconciliation.h"
+#include "Settings.h"
 #include "TestEnvironment.h"
 #include "VirtualHkaPrinter.h"
 
@@ -219,6 +220,26 @@ TEST(PrintJournal, OpeningFindsACrashedDocumentPrintedOrNot)
     reconcilePrintJournal(till.env.db(), 3);
     EXPECT_EQ(PrintJournal(till.env.db()).entry(unprinted)->state, JournalState::NotPrinted);
     EXPECT_EQ(reopened.tbMovimiento.text("DOCUMENTO"), kEnProceso);
+}
+
+// Desks sharing one server each reconcile what they sent to their own printer only: the
+// other desk may be printing that document right now.
+TEST(PrintJournal, AnotherDesksDocumentIsLeftToThatDesk)
+{
+    Till till;
+    till.typeSale("CLIENTE UNO");
+    const QString here = settings().desk();
+    settings().setText("installation/desk", "CAJA 2");
+    const qlonglong theirs = till.sendingEntry(0);
+    settings().setText("installation/desk", here);
+    till.printBehindTheProgramsBack();  // this desk's printer moves on meanwhile
+
+    reconcilePrintJournal(till.env.db(), 3);
+    EXPECT_EQ(PrintJournal(till.env.db()).entry(theirs)->state, JournalState::Sending);
+    EXPECT_TRUE(PrintJournal(till.env.db()).unfinished().isEmpty());
+    settings().setText("installation/desk", "CAJA 2");
+    EXPECT_EQ(PrintJournal(till.env.db()).unfinished().size(), 1);
+    settings().setText("installation/desk", here);
 }
 
 TEST(PrintJournal, ACaptureInDoubtPrintedAgainIsResumedWithItsLines)
