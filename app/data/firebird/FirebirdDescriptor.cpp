@@ -15,6 +15,14 @@ constexpr short kUtf8 = 4;
 constexpr short kOctets = 1;
 constexpr int kLongestText = 32765;
 
+template <typename T>
+T read(const char* data)
+{
+    T value;
+    std::memcpy(&value, data, sizeof value);
+    return value;
+}
+
 short baseType(const XSQLVAR& v) { return v.sqltype & ~1; }
 
 bool isText(short type) { return type == SQL_TEXT || type == SQL_VARYING; }
@@ -116,57 +124,23 @@ QVariant FirebirdDescriptor::value(int i, isc_db_handle* db, isc_tr_handle* tran
         return QVariant(metaTypeOf(v));
     const char* data = v.sqldata;
     switch (baseType(v)) {
-    case SQL_VARYING: {
-        short length;
-        std::memcpy(&length, data, sizeof length);
-        return QString::fromUtf8(data + 2, length);
-    }
+    case SQL_VARYING: return QString::fromUtf8(data + 2, read<short>(data));
     case SQL_TEXT: return QString::fromUtf8(data, v.sqllen);
-    case SQL_SHORT: {
-        short n;
-        std::memcpy(&n, data, sizeof n);
-        return integerValue(n, v.sqlscale, QMetaType::fromType<int>());
-    }
-    case SQL_LONG: {
-        ISC_LONG n;
-        std::memcpy(&n, data, sizeof n);
-        return integerValue(n, v.sqlscale, QMetaType::fromType<int>());
-    }
-    case SQL_INT64: {
-        ISC_INT64 n;
-        std::memcpy(&n, data, sizeof n);
-        return integerValue(n, v.sqlscale, QMetaType::fromType<qlonglong>());
-    }
-    case SQL_FLOAT: {
-        float f;
-        std::memcpy(&f, data, sizeof f);
-        return double(f);
-    }
+    case SQL_SHORT: return integerValue(read<short>(data), v.sqlscale, QMetaType::fromType<int>());
+    case SQL_LONG: return integerValue(read<ISC_LONG>(data), v.sqlscale, QMetaType::fromType<int>());
+    case SQL_INT64: return integerValue(read<ISC_INT64>(data), v.sqlscale, QMetaType::fromType<qlonglong>());
+    case SQL_FLOAT: return double(read<float>(data));
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: {
-        double d;
-        std::memcpy(&d, data, sizeof d);
-        return d;
-    }
-    case SQL_TYPE_DATE: {
-        ISC_DATE days;
-        std::memcpy(&days, data, sizeof days);
-        return kDayZero.addDays(days);
-    }
-    case SQL_TYPE_TIME: {
-        ISC_TIME t;
-        std::memcpy(&t, data, sizeof t);
-        return timeOf(t);
-    }
+    case SQL_D_FLOAT: return read<double>(data);
+    case SQL_TYPE_DATE: return kDayZero.addDays(read<ISC_DATE>(data));
+    case SQL_TYPE_TIME: return timeOf(read<ISC_TIME>(data));
     case SQL_TIMESTAMP: {
-        ISC_TIMESTAMP ts;
-        std::memcpy(&ts, data, sizeof ts);
+        const auto ts = read<ISC_TIMESTAMP>(data);
         return QDateTime(kDayZero.addDays(ts.timestamp_date), timeOf(ts.timestamp_time));
     }
     case SQL_BOOLEAN: return *reinterpret_cast<const unsigned char*>(data) != 0;
     case SQL_BLOB: {
-        ISC_QUAD id;
-        std::memcpy(&id, data, sizeof id);
+        auto id = read<ISC_QUAD>(data);
         return readBlob(&id, db, transaction, status);
     }
     default: return {};
