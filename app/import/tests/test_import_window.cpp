@@ -4,6 +4,7 @@
 #include "HkaLibrary.h"
 #include "ImportEngine.h"
 #include "InterfazFiscal.h"
+#include "ModalLikeNotifier.h"
 #include "Settings.h"
 #include "TestEnvironment.h"
 #include "TfrmMovimiento.h"
@@ -13,6 +14,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -86,6 +88,28 @@ TEST(ImportWindow, TheLinkFieldAndTheFocusAfterNuevoFollowTheKind)
         EXPECT_EQ(QApplication::focusWidget(), expected) << kind;
         EXPECT_EQ(w.window->model().actImportarEnabled(), kind > 0) << kind;
     }
+}
+
+// Leaving the link field with a link imported before: said once, and the typed link
+// stays in the field, with the focus, to correct.
+TEST(ImportWindow, ALinkImportedBeforeIsRefusedOnceAndStaysToCorrect)
+{
+    ImportWindow w(4);
+    ModalLikeNotifier boxes;
+    ScopedNotifier scoped(boxes);
+    w.env.dm().ExecuteSQL("INSERT INTO MOVIMIENTO (IDMOVIMIENTO, FECHA, TRANSACCION, DOCUMENTO, ENLACE, "
+                          "NOMBRECLIENTE, PUESTO) VALUES (100, CURRENT_DATE, 1, 'VIRTUAL000001 00000001', "
+                          "'INV-1', 'TALLER', ?)",
+                          {settings().desk()});
+    auto* enlace = qobject_cast<QLineEdit*>(w.window->editorOf(MovimientoModel::Field::Enlace));
+    QTest::keyClick(w.window.get(), Qt::Key_F2);
+    ASSERT_EQ(QApplication::focusWidget(), enlace);
+    QTest::keyClicks(enlace, "INV-1");
+    QTest::keyClick(enlace, Qt::Key_Tab);
+    EXPECT_EQ(boxes.messages, QStringList{"Error: Documento ya importado"});
+    EXPECT_EQ(QApplication::focusWidget(), enlace);
+    EXPECT_EQ(enlace->text(), "INV-1");
+    EXPECT_EQ(w.env.dm().FastQuery("SELECT COUNT(*) FROM MOVIMIENTO").toInt(), 1);
 }
 
 int main(int argc, char** argv)
