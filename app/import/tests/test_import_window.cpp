@@ -5,6 +5,8 @@
 #include "ImportEngine.h"
 #include "InterfazFiscal.h"
 #include "ModalLikeNotifier.h"
+#include "OdbcPeers.h"
+#include "OdbcSource.h"
 #include "Settings.h"
 #include "TestEnvironment.h"
 #include "TfrmMovimiento.h"
@@ -16,13 +18,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 struct ImportWindow {
-    explicit ImportWindow(int kind)
+    // `empresa`: columns of the EMPRESA row to set before the window opens (CONECCION).
+    explicit ImportWindow(int kind, const QVariantMap& empresa = {})
     {
+        for (auto it = empresa.begin(); it != empresa.end(); ++it)
+            env.dm().ExecuteSQL("UPDATE EMPRESA SET " + it.key() + " = ?", {it.value()});
         settings().setText("installation/TipoInterfaz", QString::number(kind));
         InterfazFiscal::instance().setLibrary(nullptr);
         window = std::make_unique<TfrmMovimiento>(env.dm(), [this](MovimientoModel& m) {
@@ -110,6 +116,38 @@ TEST(ImportWindow, ALinkImportedBeforeIsRefusedOnceAndStaysToCorrect)
     EXPECT_EQ(QApplication::focusWidget(), enlace);
     EXPECT_EQ(enlace->text(), "INV-1");
     EXPECT_EQ(w.env.dm().FastQuery("SELECT COUNT(*) FROM MOVIMIENTO").toInt(), 1);
+}
+
+// A reference the source does not have: said, and the focus goes back to the link to
+// type it again, not on to the next field.
+TEST(ImportWindow, AReferenceTheSourceLacksSendsTheFocusBackToTheLink)
+{
+    QTemporaryDir dir;
+    const QString connection = OdbcPeers::sqliteConnection(dir.filePath("journal.db"));
+    {
+        OdbcSource journal("test-journal");
+        journal.open({connection, {}, {}});
+        for (const char* table :
+             {"JrnlHdr (PostOrder, CustVendId, EmpRecordNumber, SalesTaxCode, ShipToAddress1, ShipToAddress2, "
+              "INV_POSOOrderNumber, Reference, JrnlKey_Partner, JrnlTypeEx, Module)",
+              "JrnlRow (PostOrder, ItemRecordNumber, RowDescription, Quantity, UnitCost, RowNumber, SalesTaxType, "
+              "RowType, DistNumber)",
+              "Customers (CustomerRecordNumber, CustomerID, Customer_Bill_Name)",
+              "Employee (EmpRecordNumber, EmployeeName)", "LineItem (ItemRecordNumber, ItemID, TaxFlag)",
+              "Tax_Code (ID, TaxAuthority1)", "Tax_Authority (ID, Rate1)"})
+            journal.exec(QString("CREATE TABLE ") + table);
+    }
+    ImportWindow w(4, {{"CONECCION", connection}});
+    ModalLikeNotifier boxes;
+    ScopedNotifier scoped(boxes);
+    auto* enlace = qobject_cast<QLineEdit*>(w.window->editorOf(MovimientoModel::Field::Enlace));
+    QTest::keyClick(w.window.get(), Qt::Key_F2);
+    QTest::keyClicks(enlace, "INV-9");
+    QTest::keyClick(enlace, Qt::Key_Tab);
+    EXPECT_EQ(boxes.messages, QStringList{"ERROR: Referencia invalida."});
+    EXPECT_EQ(QApplication::focusWidget(), enlace);
+    EXPECT_EQ(enlace->text(), "INV-9");
+    EXPECT_TRUE(w.window->model().tbMovimiento.isEditing()) << "the new transaction stays to type the link again";
 }
 
 int main(int argc, char** argv)
