@@ -125,7 +125,10 @@ bool ImportEngine::printDocument(int waitMs)
     printing_ = true;
     model_.actImprimirExecute();
     printing_ = false;
+    // The window takes no input while the printer finishes: it says so, rather than look ready.
+    model_.setWaitMessageVisible(true);
     waitService().wait(waitMs);
+    model_.setWaitMessageVisible(false);
     if (!MovimientoModel::ImpresionCompletada)
         return false;
     MovimientoModel::ImpresionCompletada = false;

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -51,9 +52,30 @@ struct ImportWindow {
 };
 }
 
+namespace {
+// Notes, at each pause for the printer, whether the window says it is busy.
+struct PrinterPauses : InstantWaitService {
+    void wait(int ms) override
+    {
+        InstantWaitService::wait(ms);
+        if (ms < 4000)
+            return;
+        bool busyShown = false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            for (QLabel* label : w->findChildren<QLabel*>())
+                busyShown = busyShown || (label->isVisible() && label->text().startsWith("Favor de esperar"));
+        shown << busyShown;
+    }
+    QList<bool> shown;
+};
+}
+
 TEST(ImportWindow, ADroppedFileIsPrintedWhileTheWindowIsOpen)
 {
     ImportWindow w(1);
+    PrinterPauses pauses;
+    WaitService* previousWait = setWaitService(&pauses);
+    const auto restoreWait = qScopeGuard([previousWait] { setWaitService(previousWait); });
     const QString folder = w.env.dataFolder() + "/FacturaFiscal";
     QFile file(folder + "/F0001.txt");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -72,6 +94,7 @@ TEST(ImportWindow, ADroppedFileIsPrintedWhileTheWindowIsOpen)
         newSellerShown = newSellerShown || box->currentText() == "ANA";
     EXPECT_TRUE(newSellerShown) << "a seller the import added is in the window's list";
     EXPECT_TRUE(w.env.notes.messages.isEmpty()) << w.env.notes.messages.join("|").toStdString();
+    EXPECT_EQ(pauses.shown, QList<bool>{true}) << "the window takes no input while the printer finishes, and says so";
 
     // Closing the window ends its timer with it.
     QPointer<PolledPass> pass = w.engine->pass();
