@@ -22,9 +22,9 @@ struct Kind7 {
     {
         return SourceTables::column(source, "FACTURA_FISCAL", "FLAG_OPERADO", "DOCTOREF", key);
     }
-    std::unique_ptr<ImportDesk> desk()
+    std::unique_ptr<ImportDesk> desk(const QStringList& settingsLines = {})
     {
-        return std::make_unique<ImportDesk>(7, QStringList{},
+        return std::make_unique<ImportDesk>(7, settingsLines,
                                             QVariantMap{{"CONECCION", connection}, {"ACTIVACION", "CIA1"}});
     }
     QString connection;
@@ -364,6 +364,39 @@ TEST(InterfaceTables, Kind11ImportsOnDemandAndPrintsAtOnce)
     EXPECT_EQ(d.env.notes.messages.last(), "Documento ya importado");
     EXPECT_FALSE(d.model->tbMovimiento.isEditing()) << "the new transaction is cancelled";
     EXPECT_EQ(d.printed.size(), 1);
+}
+
+// A print that does not complete writes nothing back: the source row stays pending.
+TEST(InterfaceTables, APrintThatDoesNotCompleteLeavesTheSourceRowPending)
+{
+    {
+        SCOPED_TRACE("kind 7, polled");
+        Kind7 k;
+        k.add({});
+        auto d = k.desk({"printer/virtualPaperOut=1"});
+        EXPECT_EQ(d->tick(), PassEnd::Halted);
+        ASSERT_FALSE(d->env.notes.messages.isEmpty());
+        EXPECT_EQ(d->env.notes.messages.last(), "ERROR. al Importar informacion. Impresion no completada");
+        EXPECT_TRUE(d->printed.isEmpty());
+        EXPECT_EQ(k.flags("D1"), QStringList{"0"});
+    }
+    {
+        SCOPED_TRACE("kind 11, on demand");
+        Kind11 k;
+        k.add({{"DOCTOREF", "M-1"}});
+        ImportDesk d(11, {"printer/virtualPaperOut=1"}, {{"CONECCION", k.connection}, {"ACTIVACION", "CIA1"}});
+        d.model->actNuevoExecute();
+        d.model->tbMovimiento.setValue("ENLACE", "M-1");
+        try {
+            d.model->actImportarExecute();
+            ADD_FAILURE() << "the print did not complete";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.message(), "Numero de Registros leidos no coincide con NUMREGISTROS");
+        }
+        EXPECT_FALSE(d.model->tbMovimiento.isEditing()) << "the transaction is cancelled";
+        EXPECT_TRUE(d.printed.isEmpty());
+        EXPECT_EQ(k.source.rows("SELECT * FROM factfiscal WHERE flag_operado = '0'").size(), 1);
+    }
 }
 
 TEST(InterfaceTables, ATickWhileTheOperatorTypesAnotherTransactionWaits)
