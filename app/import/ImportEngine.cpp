@@ -114,7 +114,14 @@ void ImportEngine::printPolledDocument(const ImportedDocument& doc, int printWai
 {
     model_.actNuevoExecute();
     waitService().wait(500);
-    fillTransaction(model_, doc);
+    try {
+        fillTransaction(model_, doc);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const AppError& e) {
+        // A value the transaction refuses (an empty name): which document it came from.
+        throw AppError(QString("Documento %1: %2").arg(doc.key, e.message()));
+    }
     waitService().wait(100);
     if (!printDocument(printWaitMs))
         throw AppError("Impresion no completada");
@@ -125,7 +132,10 @@ bool ImportEngine::printDocument(int waitMs)
     printing_ = true;
     model_.actImprimirExecute();
     printing_ = false;
+    // The window takes no input while the printer finishes: it says so, rather than look ready.
+    model_.setWaitMessageVisible(true);
     waitService().wait(waitMs);
+    model_.setWaitMessageVisible(false);
     if (!MovimientoModel::ImpresionCompletada)
         return false;
     MovimientoModel::ImpresionCompletada = false;
