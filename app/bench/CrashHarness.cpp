@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
@@ -172,9 +173,15 @@ void check(CrashRunResult& r, const CrashRunOptions& o, Installation& inst)
         }
     }
     r.inDoubt = db.scalar("SELECT COUNT(*) FROM DIARIOIMPRESION WHERE ESTADO = 'EN DUDA'").toInt();
+    r.stillSending = db.scalar("SELECT COUNT(*) FROM DIARIOIMPRESION WHERE ESTADO = 'ENVIANDO'").toInt();
     // Without the journal each of these would have been printed a second time.
     r.foundPrinted = db.scalar("SELECT COUNT(*) FROM DIARIOIMPRESION WHERE NOTA LIKE '%: impreso'").toInt();
     db.close();
+    QSet<QString> held;
+    static const QRegularExpression waited("transaccion (\\d+)[^\\n]* espera a la impresora");
+    for (auto it = waited.globalMatch(readText(inst.log())); it.hasNext();)
+        held << it.next().captured(1);
+    r.heldForPrinter = static_cast<int>(held.size());
     r.filesLeft = static_cast<int>(QDir(inst.drop(), "*.txt", QDir::Name, QDir::Files).count());
     r.filesLeft += static_cast<int>(QDir(inst.drop() + "/EnDuda", "*.txt", QDir::Name, QDir::Files).count());
 }

@@ -3,7 +3,7 @@
 // then the same on the spooler simulator (models 5 and 12, one program of each spooler
 // family), where half the kills hit the simulator.
 // Prints documents, kills, lost and doubled. Target: 0 lost, 0 doubled.
-//   bench_crash [files] [kills]
+//   bench_crash [files] [kills] [seed] [models, comma-separated]
 #include "CrashHarness.h"
 
 #include <QCoreApplication>
@@ -18,16 +18,22 @@ int main(int argc, char** argv)
     options.program = QDir(app.applicationDirPath()).filePath("tarnelkav");
     options.files = args.size() > 1 ? args[1].toInt() : 1000;
     options.kills = args.size() > 2 ? args[2].toInt() : 100;
-    options.seed = 20261214;
+    options.seed = args.size() > 3 ? args[3].toUInt() : 20261214;
+    QList<int> models = {3, 5, 12};
+    if (args.size() > 4) {
+        models.clear();
+        for (const QString& model : args[4].split(','))
+            models << model.toInt();
+    }
     QTextStream out(stdout);
-    for (const int model : {3, 5, 12}) {
+    for (const int model : models) {
         options.idImpresora = model;
         options.killSpooler = model != 3;
         const CrashRunResult r = runCrashHarness(options);
         out << (model == 3 ? QString("virtual HKA printer") : QString("spooler simulator, model %1").arg(model)) << ": " << options.files
             << " files, " << r.printed << " documents printed, " << r.kills << " kills, " << r.starts
             << " starts, lost " << r.lost << ", doubled " << r.doubled << ", not stored " << r.unstored
-            << ", in doubt " << r.inDoubt << ", found printed by the counter " << r.foundPrinted << ", files left " << r.filesLeft << ", " << QString::number(r.seconds, 'f', 1)
+            << ", in doubt " << r.inDoubt << ", still sending " << r.stillSending << ", waited for the printer " << r.heldForPrinter << ", found printed by the counter " << r.foundPrinted << ", files left " << r.filesLeft << ", " << QString::number(r.seconds, 'f', 1)
             << " s" << Qt::endl;
         for (const QString& p : r.problems.mid(0, 20))
             out << "  " << p << Qt::endl;

@@ -28,7 +28,7 @@ CounterReading readHkaCounters(int)
         // file is deleted before each request, so one that is there is this answer.
         QFile file(InterfazFiscal::answerFilePath());
         if (!file.open(QIODevice::ReadOnly))
-            return CounterReading::noAnswer(hka.errorText);
+            return CounterReading::noAnswer(QString("sin respuesta en el puerto %1 (%2)").arg(hka.port, hka.errorText));
         answer = firstAnswerLine(file.readAll());
     }
     // A status cut short is a line that failed, not a printer without counters.
