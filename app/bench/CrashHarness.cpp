@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "FirebirdEmbedded.h"
+#include "PrinterCatalogue.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <optional>
 
 namespace {
 QString customer(int n) { return QString("CLIENTE %1").arg(n, 5, 10, QChar('0')); }
@@ -133,10 +135,40 @@ QHash<QString, QList<qint64>> spoolerDocuments(const QString& data)
     return printed;
 }
 
-QString serialOf(const QString& data, bool spooler)
+// The virtual Bematech printer's tape: documents opened, then either closed (their footer
+// ends in the change line) or cancelled; copies repeat an earlier document and are skipped.
+QHash<QString, QList<qint64>> bematechTape(const QString& data)
 {
-    if (!spooler)
+    QHash<QString, QList<qint64>> printed;
+    static const QRegularExpression title("^\\s*FACTURA (\\d{8})\\s*$");
+    std::optional<qint64> number;
+    QString customer;
+    bool copy = false;
+    for (const QString& line : readText(data + "/bematech/journal.txt").split('\n')) {
+        if (line.contains("*** COPIA")) {
+            copy = true;
+        } else if (const auto m = title.match(line); m.hasMatch() && !copy) {
+            number = m.captured(1).toLongLong();
+        } else if (line.startsWith("Cliente: ")) {
+            customer = line.mid(9).trimmed();
+        } else if (line.contains("ANULADA ***")) {
+            number.reset();
+        } else if (line.contains("CAMBIO")) {
+            if (number && !copy)
+                printed[customer] << *number;
+            number.reset();
+            copy = false;
+        }
+    }
+    return printed;
+}
+
+QString serialOf(const QString& data, PrinterFamily family)
+{
+    if (family == PrinterFamily::Hka)
         return "VIRTUAL000001";
+    if (family == PrinterFamily::Bematech)
+        return "BEMAVIRT00001";
     static const QRegularExpression serial("registration_number=([^\\n]*)");
     const auto m = serial.match(readText(data + "/spooler-sim.state"));
     return m.hasMatch() ? m.captured(1).trimmed() : QString();
@@ -144,8 +176,10 @@ QString serialOf(const QString& data, bool spooler)
 
 void check(CrashRunResult& r, const CrashRunOptions& o, Installation& inst)
 {
-    const bool spooler = o.idImpresora >= 5 && o.idImpresora <= 13;
-    const QHash<QString, QList<qint64>> printed = spooler ? spoolerDocuments(inst.data()) : hkaTape(inst.data());
+    const PrinterFamily family = printerFamily(o.idImpresora);
+    const QHash<QString, QList<qint64>> printed = family == PrinterFamily::Spooler    ? spoolerDocuments(inst.data())
+                                                  : family == PrinterFamily::Bematech ? bematechTape(inst.data())
+                                                                                      : hkaTape(inst.data());
     for (const QList<qint64>& numbers : printed)
         r.printed += static_cast<int>(numbers.size());
     for (int n = 1; n <= o.files; ++n) {
@@ -160,7 +194,7 @@ void check(CrashRunResult& r, const CrashRunOptions& o, Installation& inst)
     }
     Database db("crash-harness");
     db.open(inst.data() + "/tarnelkav.fdb", "masterkey");
-    const QString serial = serialOf(inst.data(), spooler);
+    const QString serial = serialOf(inst.data(), family);
     for (auto it = printed.begin(); it != printed.end(); ++it) {
         for (qint64 number : it.value()) {
             const QString documento = serial + " " + QString::number(number).rightJustified(8, '0');
@@ -177,10 +211,13 @@ void check(CrashRunResult& r, const CrashRunOptions& o, Installation& inst)
     // Without the journal each of these would have been printed a second time.
     r.foundPrinted = db.scalar("SELECT COUNT(*) FROM DIARIOIMPRESION WHERE NOTA LIKE '%: impreso'").toInt();
     db.close();
+    // The files named on the log lines of a printer that did not answer.
     QSet<QString> held;
-    static const QRegularExpression waited("transaccion (\\d+)[^\\n]* espera a la impresora");
-    for (auto it = waited.globalMatch(readText(inst.log())); it.hasNext();)
-        held << it.next().captured(1);
+    static const QRegularExpression file("F\\d{5}\\.txt");
+    for (const QString& line : readText(inst.log()).split('\n'))
+        if (line.contains("no respondio"))
+            for (auto it = file.globalMatch(line); it.hasNext();)
+                held << it.next().captured(0);
     r.heldForPrinter = static_cast<int>(held.size());
     r.filesLeft = static_cast<int>(QDir(inst.drop(), "*.txt", QDir::Name, QDir::Files).count());
     r.filesLeft += static_cast<int>(QDir(inst.drop() + "/EnDuda", "*.txt", QDir::Name, QDir::Files).count());
@@ -209,9 +246,12 @@ CrashRunResult runCrashHarness(const CrashRunOptions& o)
         db.close();
     }
     dropFiles(inst.drop(), o.files);
-    const bool spooler = o.idImpresora >= 5 && o.idImpresora <= 13;
+    const PrinterFamily family = printerFamily(o.idImpresora);
+    const bool spooler = family == PrinterFamily::Spooler;
     const int limit = 4 * (o.files + o.kills) + 20;
-    const QString tape = spooler ? inst.data() + "/spooler-journal.txt" : inst.data() + "/hka/hka-journal.txt";
+    const QString tape = spooler                                 ? inst.data() + "/spooler-journal.txt"
+                         : family == PrinterFamily::Bematech ? inst.data() + "/bematech/journal.txt"
+                                                             : inst.data() + "/hka/hka-journal.txt";
     while (r.kills < o.kills && inst.starts < limit) {
         QProcess service;
         const qint64 tapeBefore = QFileInfo(tape).size();

@@ -10,7 +10,7 @@ struct CrashRunOptions {
     QString program;      // the tarnelkav executable
     int files = 50;
     int kills = 10;
-    int idImpresora = 3;  // 3: the virtual HKA printer; 5 to 13: the spooler simulator
+    int idImpresora = 3;  // 3: the virtual HKA printer; 5 to 13: the spooler simulator; 14: the virtual Bematech
     bool killSpooler = false;  // spooler models: some kills hit the simulator instead
     quint32 seed = 1;
 };

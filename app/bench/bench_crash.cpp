@@ -1,7 +1,8 @@
 // The long form of the crash harness: 1,000 pipe-separated files printed by
 // `tarnelkav --service` on the virtual HKA printer, killed 100 times at random moments,
 // then the same on the spooler simulator (models 5 and 12, one program of each spooler
-// family), where half the kills hit the simulator.
+// family), where half the kills hit the simulator; model 14 (the virtual Bematech printer)
+// when named.
 // Prints documents, kills, lost and doubled. Target: 0 lost, 0 doubled.
 //   bench_crash [files] [kills] [seed] [models, comma-separated]
 #include "CrashHarness.h"
@@ -28,9 +29,12 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     for (const int model : models) {
         options.idImpresora = model;
-        options.killSpooler = model != 3;
+        options.killSpooler = model >= 5 && model <= 13;
         const CrashRunResult r = runCrashHarness(options);
-        out << (model == 3 ? QString("virtual HKA printer") : QString("spooler simulator, model %1").arg(model)) << ": " << options.files
+        const QString printer = model == 3    ? QString("virtual HKA printer")
+                                : model == 14 ? QString("virtual Bematech printer")
+                                              : QString("spooler simulator, model %1").arg(model);
+        out << printer << ": " << options.files
             << " files, " << r.printed << " documents printed, " << r.kills << " kills, " << r.starts
             << " starts, lost " << r.lost << ", doubled " << r.doubled << ", not stored " << r.unstored
             << ", in doubt " << r.inDoubt << ", still sending " << r.stillSending << ", waited for the printer " << r.heldForPrinter << ", found printed by the counter " << r.foundPrinted << ", files left " << r.filesLeft << ", " << QString::number(r.seconds, 'f', 1)
