@@ -53,6 +53,22 @@ QList<qint64> childrenOf(qint64 pid)
     return children;
 }
 
+// Kills the spooler simulator the service started as soon as it is seen answering a status
+// request (as reconciliation's counter read is), within `waitMs`. True when it hit.
+bool killSpoolerAtStatus(QProcess& service, const QString& data, qint64 waitMs)
+{
+    QElapsedTimer waiting;
+    waiting.start();
+    while (waiting.elapsed() < waitMs && !service.waitForFinished(1)) {
+        const QList<qint64> children = childrenOf(service.processId());
+        if (!children.isEmpty() && readText(data + "/infiles/INFILE.TXT").contains("<OBTENER_ESTADO_IMP>")) {
+            ::kill(static_cast<pid_t>(children.first()), SIGKILL);
+            return true;
+        }
+    }
+    return false;
+}
+
 class Installation {
 public:
     Installation(const CrashRunOptions& options) : options_(options)
@@ -256,6 +272,17 @@ CrashRunResult runCrashHarness(const CrashRunOptions& o)
         QProcess service;
         const qint64 tapeBefore = QFileInfo(tape).size();
         inst.start(service, {"--service", "--once"});
+        if (spooler && o.killAtStatus && random.bounded(2) == 0) {
+            if (killSpoolerAtStatus(service, inst.data(), 4 * startupMs)) {
+                ++r.kills;
+                if (service.waitForFinished(random.bounded(300) + 50))
+                    continue;
+                service.kill();
+                service.waitForFinished(-1);
+                ++r.kills;
+            }
+            continue;
+        }
         // Half the kills land at any moment from the end of the start on; the other half
         // while a document is on its way: once the printer shows work, within a few
         // documents' time.

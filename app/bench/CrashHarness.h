@@ -12,6 +12,7 @@ struct CrashRunOptions {
     int kills = 10;
     int idImpresora = 3;  // 3: the virtual HKA printer; 5 to 13: the spooler simulator; 14: the virtual Bematech
     bool killSpooler = false;  // spooler models: some kills hit the simulator instead
+    bool killAtStatus = false;  // spooler models: half the starts, the simulator dies answering a status request
     quint32 seed = 1;
 };
 
