@@ -20,11 +20,13 @@ ImportEngine::ImportEngine(MovimientoModel& model, ImportHost host)
     if (!importer_ || importer_->timerName().isEmpty())
         return;
     Importer* importer = importer_.get();
-    // Every pass first tries again what the print journal still owes a source.
+    // Every pass first tries again what the print journal still owes a source, and takes
+    // nothing while the printer has not told about a document sent earlier.
     pass_ = std::make_unique<PolledPass>(
         importer->timerName(),
         [this, importer] {
-            reconcilePrintJournal(model_.dm().DbPrincipal, model_.idImpresora());
+            if (!reconcilePrintJournal(model_.dm().DbPrincipal, model_.idImpresora()).heldTransactions.isEmpty())
+                return PassEnd::Waiting;
             return importer->runPass();
         },
         [importer](const QString& error) { return importer->passFailureMessage(error); });
