@@ -30,9 +30,8 @@ struct Desk {
     }
     ~Desk() { InterfazFiscal::instance().setLibrary(nullptr); }
 
-    // A document of `file` sent to the printer, after which the printer printed two
-    // documents: which one is this cannot be told.
-    qlonglong inDoubt(const QString& file, const QString& customer)
+    // A document of `file` sent to the printer, which has not said yet whether it printed it.
+    JournalEntry sent(const QString& file, const QString& customer)
     {
         const QString path = QDir(dropFolder()).filePath(file);
         QDir().mkpath(dropFolder());
@@ -53,7 +52,15 @@ struct Desk {
         e.idImpresora = 3;
         e.serial = "VIRTUAL000001";
         e.lastNumber = lastInvoice;
-        const qlonglong entry = PrintJournal(env.db()).open(e);
+        e.id = PrintJournal(env.db()).open(e);
+        return e;
+    }
+
+    // A document sent to the printer, after which the printer printed two documents: which
+    // one is this cannot be told.
+    qlonglong inDoubt(const QString& file, const QString& customer)
+    {
+        const JournalEntry e = sent(file, customer);
         for (int printed = 0; printed < 2; ++printed)
             for (const char* command : {"jRO", "jSO", " 000000100000001000|X| OTRO", "3", "101"})
                 InterfazFiscal::instance().EnviarComando(command);
@@ -101,4 +108,18 @@ TEST(DocumentosEnDuda, TheOperatorDecidesWithThePaperInHand)
               "VIRTUAL000001 00000003");
     EXPECT_FALSE(QFile::exists(QDir(inDoubtFolder(dropFolder())).filePath("F2.txt")));  // it left, as printed
     EXPECT_EQ(window.doubts()->rowCount(), 0);
+}
+
+TEST(DocumentosEnDuda, ADocumentWaitingForThePrintersAnswerIsListedApart)
+{
+    Desk desk;
+    desk.sent("F1.txt", "CLIENTE UNO");
+    TfrmDocumentosEnDuda window(desk.env.dm());
+    EXPECT_EQ(window.doubts()->rowCount(), 0);
+    ASSERT_EQ(window.waiting()->rowCount(), 1);
+    EXPECT_EQ(window.waiting()->item(0, 3)->text(), "CLIENTE UNO");
+
+    reconcilePrintJournal(desk.env.db(), 3);  // the printer answers: it was not printed
+    window.refresh();
+    EXPECT_EQ(window.waiting()->rowCount(), 0);
 }

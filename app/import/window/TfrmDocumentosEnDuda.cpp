@@ -59,7 +59,8 @@ void fill(QTableWidget* table, const QVector<JournalEntry>& entries, TdmGeneral&
 }
 
 TfrmDocumentosEnDuda::TfrmDocumentosEnDuda(TdmGeneral& dm, QWidget* parent)
-    : QWidget(parent), dm_(dm), doubts_(makeTable(this)), owed_(makeTable(this)), summary_(new QLabel(this))
+    : QWidget(parent), dm_(dm), doubts_(makeTable(this)), waiting_(makeTable(this)), owed_(makeTable(this)),
+      summary_(new QLabel(this))
 {
     setObjectName("TfrmDocumentosEnDuda");
     setWindowTitle("Documentos en duda");
@@ -85,6 +86,10 @@ TfrmDocumentosEnDuda::TfrmDocumentosEnDuda(TdmGeneral& dm, QWidget* parent)
     layout->addWidget(help);
     layout->addWidget(doubts_, 2);
     layout->addLayout(buttons);
+    layout->addWidget(new QLabel("Enviados a una impresora que aun no responde si los imprimio (se le pregunta en cada "
+                                 "pasada; mientras tanto no se imprime otro en ella):",
+                                 this));
+    layout->addWidget(waiting_, 1);
     layout->addWidget(new QLabel("Impresos cuyo origen aun no recibe el numero (se reintenta en cada pasada):", this));
     layout->addWidget(owed_, 1);
     layout->addWidget(summary_);
@@ -95,8 +100,12 @@ void TfrmDocumentosEnDuda::refresh()
 {
     const PrintJournal journal(dm_.DbPrincipal);
     fill(doubts_, journal.entries({JournalState::InDoubt}), dm_);
+    fill(waiting_, journal.entries({JournalState::Sending}), dm_);
     fill(owed_, journal.entries({JournalState::Stored}), dm_);
-    summary_->setText(QString("%1 en duda, %2 con origen pendiente").arg(doubts_->rowCount()).arg(owed_->rowCount()));
+    summary_->setText(QString("%1 en duda, %2 esperando a la impresora, %3 con origen pendiente")
+                          .arg(doubts_->rowCount())
+                          .arg(waiting_->rowCount())
+                          .arg(owed_->rowCount()));
 }
 
 qlonglong TfrmDocumentosEnDuda::selectedEntry() const

@@ -1,7 +1,8 @@
 #pragma once
 // "Documentos en duda": the documents sent to the fiscal printer whose outcome the printer
-// could not tell, for a person to decide with the paper in hand, and the printed documents
-// whose source has not received its number yet.
+// could not tell, for a person to decide with the paper in hand, those waiting for a
+// printer that does not answer, and the printed documents whose source has not received
+// its number yet.
 #include <QWidget>
 
 class QLabel;
@@ -20,6 +21,7 @@ public:
     void printAgain();
 
     QTableWidget* doubts() const { return doubts_; }
+    QTableWidget* waiting() const { return waiting_; }
     QTableWidget* owed() const { return owed_; }
 
 private:
@@ -27,6 +29,7 @@ private:
 
     TdmGeneral& dm_;
     QTableWidget* doubts_;
+    QTableWidget* waiting_;
     QTableWidget* owed_;
     QLabel* summary_;
 };
