@@ -56,26 +56,27 @@ int runImportService(bool once)
     }
     log.line(QString("%1 en marcha%2").arg(pass->timerName(), once ? " hasta vaciar lo pendiente" : QString()));
 
-    // What waits for a person is said at each pass that did something, whenever it changes,
-    // and once an hour while it lasts; an idle pass ticks every second and stays quiet.
-    QString pendingSaid;
-    QDateTime pendingSaidAt;
-    auto sayPending = [&](bool always) {
-        const QString pending = journalPendingSummary(dm.DbPrincipal);
-        const bool stale = pendingSaidAt.isValid() && pendingSaidAt.secsTo(QDateTime::currentDateTime()) >= 3600;
-        if (!pending.isEmpty() && (always || stale || pending != pendingSaid)) {
-            log.line(QString(), pending);
-            pendingSaidAt = QDateTime::currentDateTime();
+    // What waits (for a person, or for a printer that does not answer) is said when it
+    // changes, at each pass that did something, and once an hour while it lasts; a pass
+    // ticks every second, and a printer away overnight must not fill the log.
+    struct Notice {
+        QString said;
+        QDateTime saidAt;
+        void say(ServiceLog& log, const QString& text, bool always)
+        {
+            const bool stale = saidAt.isValid() && saidAt.secsTo(QDateTime::currentDateTime()) >= 3600;
+            if (!text.isEmpty() && (always || stale || text != said)) {
+                log.line(QString(), text);
+                saidAt = QDateTime::currentDateTime();
+            }
+            said = text;
         }
-        pendingSaid = pending;
-    };
-    sayPending(true);
-    // A pass that waits for the printer says so each time; --once then ends, as the printer
-    // may stay away for long.
+    } pending, waiting;
+    pending.say(log, journalPendingSummary(dm.DbPrincipal), true);
+    // --once ends at a pass that waits for the printer, as the printer may stay away for long.
     QObject::connect(pass, &PolledPass::passEnded, [&](PassEnd end) {
-        if (end == PassEnd::Waiting)
-            log.line(QString(), journalWaitingSummary(dm.DbPrincipal));
-        sayPending(end == PassEnd::Progress || end == PassEnd::Halted);
+        waiting.say(log, end == PassEnd::Waiting ? journalWaitingSummary(dm.DbPrincipal) : QString(), false);
+        pending.say(log, journalPendingSummary(dm.DbPrincipal), end == PassEnd::Progress || end == PassEnd::Halted);
         if (end == PassEnd::Halted) {
             log.line("Importacion detenida; el documento queda pendiente para el proximo inicio.");
             QCoreApplication::exit(1);
