@@ -31,13 +31,15 @@ int ReportTable::appendRow()
 
 void ReportTable::setText(int row, int column, const QString& text)
 {
+    // One look-up finds the text or makes its place (a new text is the column's last).
     QHash<QString, qint64>& index = textIndex_[column];
-    auto found = index.constFind(text);
-    if (found == index.cend()) {
-        found = index.insert(text, texts_[column].size());
+    const qsizetype known = index.size();
+    qint64& cell = index[text];
+    if (index.size() != known) {
+        cell = texts_[column].size();
         texts_[column].append(text);
     }
-    cells_[column][row] = found.value();
+    cells_[column][row] = cell;
 }
 
 void ReportTable::setNumber(int row, int column, qint64 units) { cells_[column][row] = units; }
@@ -76,6 +78,8 @@ QString ReportTable::display(int row, int column) const
 
 void ReportTable::reorder(const std::vector<int>& order)
 {
+    if (std::is_sorted(order.begin(), order.end()))
+        return;  // rows mostly arrive in their order already: nothing to move
     for (std::vector<qint64>& column : cells_) {
         std::vector<qint64> sorted(order.size());
         for (size_t i = 0; i < order.size(); ++i)
