@@ -12,11 +12,32 @@
 namespace {
 const QStringList kKinds = {{}, "Factura", "Nota de Credito", "Nota de Debito"};
 
+// A rate of ARANCEL (a double column) in units of 10^-scale.
 qint64 toUnits(const QVariant& value, int scale)
 {
     if (value.isNull())
         return ReportTable::kNull;
     return std::llround(value.toDouble() * std::pow(10.0, scale));
+}
+
+// An exact numeric column as whole units of 10^-scale: the server scales the stored integer,
+// so no amount or quantity passes through a double on its way here.
+QString unitsOf(const QString& column, int scale)
+{
+    return QString("CAST(%1 * 1%2 AS BIGINT)").arg(column, QString(scale, '0'));
+}
+
+qint64 units(const QSqlQuery& q, int c) { return q.isNull(c) ? ReportTable::kNull : q.value(c).toLongLong(); }
+
+// The small tables the rows refer to, read whole and joined in memory: a join in the
+// statement would look each one up again for every document or payment.
+template <class Value>
+QHash<int, Value> lookUp(const Database& db, const QString& sql)
+{
+    QHash<int, Value> values;
+    for (QSqlQuery q = db.exec(sql); Database::next(q);)
+        values.insert(q.value(0).toInt(), q.value(1).value<Value>());
+    return values;
 }
 
 ReportColumns leadingColumns()
@@ -90,12 +111,15 @@ Documents readDocuments(const Database& db, const QDate& start, const QDate& end
     d.table = std::make_shared<ReportTable>(VentasPorFactura::columns(SalesTab::Detallado));
     ReportTable& t = *d.table;
     std::vector<qint64> ids;
-    QSqlQuery q = db.exec("SELECT M.TRANSACCION, M.FECHA, M.DOCUMENTO, M.ENLACE, V.NOMBRE, M.IDT, M.NOMBRECLIENTE, "
-                          "M.OBSERVACIONES, M.DOCUMENTOREF, M.SUBTOTAL, M.IMPUESTO, M.TOTAL, M.IDMOVIMIENTO "
-                          "FROM MOVIMIENTO M LEFT JOIN VENDEDOR V ON V.IDVENDEDOR = M.IDVENDEDOR "
-                          "WHERE M.FECHA BETWEEN ? AND ?",
+    const QHash<int, QString> sellers = lookUp<QString>(db, "SELECT IDVENDEDOR, NOMBRE FROM VENDEDOR");
+    QHash<int, qint64> sellerCells;  // IDVENDEDOR -> its name's cell in this table
+    constexpr int kSeller = 4;
+    QSqlQuery q = db.exec("SELECT M.TRANSACCION, M.FECHA, M.DOCUMENTO, M.ENLACE, M.IDVENDEDOR, M.IDT, "
+                          "M.NOMBRECLIENTE, M.OBSERVACIONES, M.DOCUMENTOREF, " +
+                              unitsOf("M.SUBTOTAL", 4) + ", " + unitsOf("M.IMPUESTO", 4) + ", " +
+                              unitsOf("M.TOTAL", 4) + ", M.IDMOVIMIENTO FROM MOVIMIENTO M WHERE M.FECHA BETWEEN ? AND ?",
                           {start, end});
-    while (q.next()) {
+    while (Database::next(q)) {
         const int row = t.appendRow();
         const int kind = q.value(0).toInt();
         d.kind.push_back(kind);
@@ -103,10 +127,19 @@ Documents readDocuments(const Database& db, const QDate& start, const QDate& end
         t.setText(row, 0, kKinds.value(kind));
         t.setDate(row, 1, q.value(1).toDate());
         for (int c = 2; c <= 8; ++c)
-            if (!q.isNull(c))
+            if (c != kSeller && !q.isNull(c))
                 t.setText(row, c, q.value(c).toString());
+        if (const int seller = q.value(kSeller).toInt(); !q.isNull(kSeller) && sellers.contains(seller)) {
+            auto cell = sellerCells.constFind(seller);
+            if (cell == sellerCells.cend()) {
+                t.setText(row, kSeller, sellers.value(seller));
+                cell = sellerCells.insert(seller, t.cell(row, kSeller));
+            }
+            t.setCell(row, kSeller, cell.value());
+        }
         for (int c = 9; c <= 11; ++c)
-            t.setNumber(row, c, toUnits(q.value(c), 4) * (kind == 2 ? -1 : 1));
+            if (const qint64 amount = units(q, c); amount != ReportTable::kNull)
+                t.setNumber(row, c, amount * (kind == 2 ? -1 : 1));
     }
     const std::vector<int> order = orderBy(t.rowCount(), {t.sortKeys(2), ids});
     t.reorder(order);
@@ -170,17 +203,17 @@ struct Payment {
 std::vector<Payment> readPayments(const Database& db, const Documents& d)
 {
     std::vector<Payment> payments;
-    QSqlQuery q = db.exec("SELECT P.IDMOVIMIENTO, P.IDMOVIMIENTOPAGO, P.IDFORMAPAGO, F.IDPAGO, P.VALOR "
-                          "FROM MOVIMIENTOPAGO P LEFT JOIN FORMAPAGO F ON F.IDFORMAPAGO = P.IDFORMAPAGO "
-                          "WHERE P.IDMOVIMIENTO BETWEEN ? AND ?",
+    const QHash<int, int> groups = lookUp<int>(db, "SELECT IDFORMAPAGO, IDPAGO FROM FORMAPAGO");
+    QSqlQuery q = db.exec("SELECT P.IDMOVIMIENTO, P.IDMOVIMIENTOPAGO, P.IDFORMAPAGO, " + unitsOf("P.VALOR", 4) +
+                              " FROM MOVIMIENTOPAGO P WHERE P.IDMOVIMIENTO BETWEEN ? AND ?",
                           d.keySpan());
-    while (q.next()) {
+    while (Database::next(q)) {
         const int document = d.rowOf.value(q.value(0).toLongLong(), -1);
         if (document < 0)
             continue;  // a document of another day
-        const qint64 valor = q.isNull(4) ? 0 : toUnits(q.value(4), 4);
-        payments.push_back({document, q.value(1).toLongLong(), q.value(2).toInt(), q.value(3).toInt(),
-                            valor * d.sign(document)});
+        const int form = q.value(2).toInt();
+        const qint64 valor = q.isNull(3) ? 0 : q.value(3).toLongLong();
+        payments.push_back({document, q.value(1).toLongLong(), form, groups.value(form), valor * d.sign(document)});
     }
     std::stable_sort(payments.begin(), payments.end(), [&](const Payment& a, const Payment& b) {
         return std::tuple(d.kind[a.document], a.document, a.id) < std::tuple(d.kind[b.document], b.document, b.id);
@@ -220,7 +253,7 @@ std::shared_ptr<ReportTable> paymentTab(SalesTab tab, const Documents& d, const 
 std::shared_ptr<ReportTable> readLines(const Database& db, const Documents& d)
 {
     QHash<int, qint64> rates;  // ARANCEL.VALOR by IDARANCEL
-    for (QSqlQuery r = db.exec("SELECT IDARANCEL, VALOR FROM ARANCEL"); r.next();)
+    for (QSqlQuery r = db.exec("SELECT IDARANCEL, VALOR FROM ARANCEL"); Database::next(r);)
         rates.insert(r.value(0).toInt(), toUnits(r.value(1), 4));
     auto table = std::make_shared<ReportTable>(VentasPorFactura::columns(SalesTab::DetalladoProducto));
     ReportTable& t = *table;
@@ -229,11 +262,13 @@ std::shared_ptr<ReportTable> readLines(const Database& db, const Documents& d)
     const int cantidad = t.columnOf("CANTIDAD"), precio = t.columnOf("PRECIO"), descuento = t.columnOf("DESCUENTO");
     const int impuesto = t.columnOf("IMPUESTO"), subTotal = t.columnOf("SUBTOTAL");
     std::vector<qint64> documents, ids;
-    QSqlQuery q = db.exec("SELECT D.IDMOVIMIENTO, D.IDMOVIMIENTODETALLE, D.CODIGO, D.DESCRIPCION, D.CANTIDAD, "
-                          "D.PRECIO, D.DESCUENTO, D.IDARANCEL FROM MOVIMIENTODETALLE D "
-                          "WHERE D.IDMOVIMIENTO BETWEEN ? AND ? AND D.CANTIDAD > 0 AND D.PRECIO > 0",
+    QSqlQuery q = db.exec("SELECT D.IDMOVIMIENTO, D.IDMOVIMIENTODETALLE, D.CODIGO, D.DESCRIPCION, " +
+                              unitsOf("D.CANTIDAD", 3) + ", " + unitsOf("D.PRECIO", 4) + ", " +
+                              unitsOf("D.DESCUENTO", 4) +
+                              ", D.IDARANCEL FROM MOVIMIENTODETALLE D "
+                              "WHERE D.IDMOVIMIENTO BETWEEN ? AND ? AND D.CANTIDAD > 0 AND D.PRECIO > 0",
                           d.keySpan());
-    while (q.next()) {
+    while (Database::next(q)) {
         const int document = d.rowOf.value(q.value(0).toLongLong(), -1);
         if (document < 0)
             continue;  // a document of another day
@@ -244,11 +279,11 @@ std::shared_ptr<ReportTable> readLines(const Database& db, const Documents& d)
         if (!q.isNull(2))
             t.setText(row, codigo, q.value(2).toString());
         t.setText(row, descripcion, q.value(3).toString());
-        const qint64 quantity = toUnits(q.value(4), 3) * d.sign(document);
-        const qint64 price = toUnits(q.value(5), 4);
+        const qint64 quantity = units(q, 4) * d.sign(document);
+        const qint64 price = units(q, 5);
         t.setNumber(row, cantidad, quantity);
         t.setNumber(row, precio, price);
-        t.setNumber(row, descuento, toUnits(q.value(6), 4));
+        t.setNumber(row, descuento, units(q, 6));
         t.setNumber(row, impuesto, q.isNull(7) ? ReportTable::kNull : rates.value(q.value(7).toInt(), ReportTable::kNull));
         // SubTotal = Cantidad x Precio, exact: thousandths times ten-thousandths.
         t.setNumber(row, subTotal, quantity * price);
