@@ -78,7 +78,8 @@ QString ReportTable::display(int row, int column) const
 
 void ReportTable::reorder(const std::vector<int>& order)
 {
-    if (std::is_sorted(order.begin(), order.end()))
+    const int count = static_cast<int>(order.size());
+    if (count == rows_ && std::is_sorted(order.begin(), order.end()))
         return;  // rows mostly arrive in their order already: nothing to move
     for (std::vector<qint64>& column : cells_) {
         std::vector<qint64> sorted(order.size());
@@ -86,6 +87,7 @@ void ReportTable::reorder(const std::vector<int>& order)
             sorted[i] = column[order[i]];
         column.swap(sorted);
     }
+    rows_ = count;
 }
 
 std::vector<qint64> ReportTable::sortKeys(int column) const

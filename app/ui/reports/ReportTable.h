@@ -42,7 +42,8 @@ public:
     const QVector<QString>& textValues(int column) const { return texts_[column]; }
     // The cell as the grid shows it (the column's format); empty for null.
     QString display(int row, int column) const;
-    // Puts the rows in the order given: `order[i]` is the row that becomes row i.
+    // Puts the rows in the order given: `order[i]` is the row that becomes row i; a row
+    // left out of `order` is dropped.
     void reorder(const std::vector<int>& order);
     // Each cell's place among the column's values, for sorting: texts in character order,
     // numbers and dates by value, null first.

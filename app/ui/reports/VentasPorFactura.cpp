@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <cmath>
+#include <future>
 #include <numeric>
 #include <tuple>
 
@@ -154,14 +155,16 @@ Documents readDocuments(const Database& db, const QDate& start, const QDate& end
     return d;
 }
 
-// Copies the document's own columns (those of the same field) into a row of another tab,
-// reusing each text once it has been copied.
+// Copies the document's own columns (its texts and date, by field) into a row of another
+// tab, reusing each text once it has been copied. Amounts of the same name (SUBTOTAL,
+// TOTAL) are the tab's own.
 class DocumentColumns {
 public:
     DocumentColumns(const ReportTable& documents, ReportTable& to) : from_(documents), to_(to)
     {
         for (int c = 0; c < to.columnCount(); ++c)
-            if (const int f = documents.columnOf(to.column(c).field); f >= 0)
+            if (const int f = documents.columnOf(to.column(c).field);
+                f >= 0 && to.column(c).type != ReportColumnType::Number)
                 pairs_.push_back({f, c, std::vector<qint64>(documents.textValues(f).size(), ReportTable::kNull)});
     }
     void copy(int document, int row)
@@ -249,38 +252,43 @@ std::shared_ptr<ReportTable> paymentTab(SalesTab tab, const Documents& d, const 
     return table;
 }
 
-// The sold lines (quantity and price above 0) of the range's documents, by document and line.
-std::shared_ptr<ReportTable> readLines(const Database& db, const Documents& d)
+// The sold lines (quantity and price above 0) of the range's documents as the server gives
+// them, before they meet their documents: read beside the documents, on a connection of
+// their own, they ask for the span of the range's keys themselves.
+struct Lines {
+    std::shared_ptr<ReportTable> table;  // the product tab without the documents' columns
+    std::vector<qint64> documentKeys;    // IDMOVIMIENTO of each row
+    std::vector<qint64> ids;             // IDMOVIMIENTODETALLE of each row
+};
+
+Lines readLines(const Database& db, const QDate& start, const QDate& end)
 {
+    Lines lines{std::make_shared<ReportTable>(VentasPorFactura::columns(SalesTab::DetalladoProducto)), {}, {}};
+    QSqlQuery span = db.exec("SELECT MIN(IDMOVIMIENTO), MAX(IDMOVIMIENTO) FROM MOVIMIENTO WHERE FECHA BETWEEN ? AND ?",
+                             {start, end});
+    if (!Database::next(span) || span.isNull(0))
+        return lines;  // no document in the range
     QHash<int, qint64> rates;  // ARANCEL.VALOR by IDARANCEL
     for (QSqlQuery r = db.exec("SELECT IDARANCEL, VALOR FROM ARANCEL"); Database::next(r);)
         rates.insert(r.value(0).toInt(), toUnits(r.value(1), 4));
-    auto table = std::make_shared<ReportTable>(VentasPorFactura::columns(SalesTab::DetalladoProducto));
-    ReportTable& t = *table;
-    DocumentColumns header(*d.table, t);
+    ReportTable& t = *lines.table;
     const int codigo = t.columnOf("CODPRODUCTO"), descripcion = t.columnOf("DESCPRODUCTO");
     const int cantidad = t.columnOf("CANTIDAD"), precio = t.columnOf("PRECIO"), descuento = t.columnOf("DESCUENTO");
     const int impuesto = t.columnOf("IMPUESTO"), subTotal = t.columnOf("SUBTOTAL");
-    std::vector<qint64> documents, ids;
     QSqlQuery q = db.exec("SELECT D.IDMOVIMIENTO, D.IDMOVIMIENTODETALLE, D.CODIGO, D.DESCRIPCION, " +
                               unitsOf("D.CANTIDAD", 3) + ", " + unitsOf("D.PRECIO", 4) + ", " +
                               unitsOf("D.DESCUENTO", 4) +
                               ", D.IDARANCEL FROM MOVIMIENTODETALLE D "
                               "WHERE D.IDMOVIMIENTO BETWEEN ? AND ? AND D.CANTIDAD > 0 AND D.PRECIO > 0",
-                          d.keySpan());
+                          {span.value(0), span.value(1)});
     while (Database::next(q)) {
-        const int document = d.rowOf.value(q.value(0).toLongLong(), -1);
-        if (document < 0)
-            continue;  // a document of another day
         const int row = t.appendRow();
-        documents.push_back(document);
-        ids.push_back(q.value(1).toLongLong());
-        header.copy(document, row);
+        lines.documentKeys.push_back(q.value(0).toLongLong());
+        lines.ids.push_back(q.value(1).toLongLong());
         if (!q.isNull(2))
             t.setText(row, codigo, q.value(2).toString());
         t.setText(row, descripcion, q.value(3).toString());
-        const qint64 quantity = units(q, 4) * d.sign(document);
-        const qint64 price = units(q, 5);
+        const qint64 quantity = units(q, 4), price = units(q, 5);
         t.setNumber(row, cantidad, quantity);
         t.setNumber(row, precio, price);
         t.setNumber(row, descuento, units(q, 6));
@@ -288,8 +296,49 @@ std::shared_ptr<ReportTable> readLines(const Database& db, const Documents& d)
         // SubTotal = Cantidad x Precio, exact: thousandths times ten-thousandths.
         t.setNumber(row, subTotal, quantity * price);
     }
-    t.reorder(orderBy(t.rowCount(), {documents, ids}));
-    return table;
+    return lines;
+}
+
+// The lines on a connection opened for them in a thread of their own (a connection belongs
+// to the thread that opens it), so the server reads them while this thread reads the
+// documents and payments.
+std::future<Lines> readLinesBeside(const Database& db, const QDate& start, const QDate& end)
+{
+    const QSqlDatabase main = db.connection();
+    return std::async(std::launch::async, [name = main.databaseName(), password = main.password(), start, end] {
+        Database own("VentasPorFacturaLineas");
+        own.open(name, password);
+        return readLines(own, start, end);
+    });
+}
+
+// The lines joined to their documents, in the order of the document and the line: the
+// documents' columns filled in, a credit note's quantity and SubTotal negative, and the
+// lines of a document outside the range (the span holds a few) left out.
+std::shared_ptr<ReportTable> joinLines(const Lines& lines, const Documents& d)
+{
+    ReportTable& t = *lines.table;
+    DocumentColumns header(*d.table, t);
+    const int cantidad = t.columnOf("CANTIDAD"), subTotal = t.columnOf("SUBTOTAL");
+    std::vector<int> kept, documents(t.rowCount(), -1);
+    kept.reserve(t.rowCount());
+    for (int row = 0; row < t.rowCount(); ++row) {
+        const int document = d.rowOf.value(lines.documentKeys[row], -1);
+        if (document < 0)
+            continue;  // a document of another day
+        documents[row] = document;
+        kept.push_back(row);
+        header.copy(document, row);
+        if (d.sign(document) < 0) {
+            t.setNumber(row, cantidad, -t.cell(row, cantidad));
+            t.setNumber(row, subTotal, -t.cell(row, subTotal));
+        }
+    }
+    std::stable_sort(kept.begin(), kept.end(), [&](int a, int b) {
+        return std::pair(documents[a], lines.ids[a]) < std::pair(documents[b], lines.ids[b]);
+    });
+    t.reorder(kept);
+    return lines.table;
 }
 }
 
@@ -363,10 +412,12 @@ void VentasPorFactura::obtenerDatos(const QDate& start, const QDate& end)
         throw AppError("Ingrese la fecha inicial (Del) y la fecha final (Al) del rango.");
     for (SalesTab tab : kSalesTabs)  // what was shown belongs to another range
         tables_[index(tab)] = std::make_shared<ReportTable>(columns(tab));
+    // Should the documents fail, leaving waits for the lines and drops them.
+    std::future<Lines> lines = readLinesBeside(db_, start, end);
     const Documents documents = readDocuments(db_, start, end);
     tables_[index(SalesTab::Detallado)] = documents.table;
     const std::vector<Payment> payments = readPayments(db_, documents);
     tables_[index(SalesTab::DetalladoAP)] = paymentTab(SalesTab::DetalladoAP, documents, payments);
     tables_[index(SalesTab::DetalladoFP)] = paymentTab(SalesTab::DetalladoFP, documents, payments);
-    tables_[index(SalesTab::DetalladoProducto)] = readLines(db_, documents);
+    tables_[index(SalesTab::DetalladoProducto)] = joinLines(lines.get(), documents);
 }
