@@ -63,6 +63,16 @@ TEST_F(SalesQueries, ARangeIncludesBothOfItsDays)
     }
 }
 
+TEST_F(SalesQueries, ADocumentOfAnotherDayAmongTheRangesKeysIsLeftOutOfEveryTab)
+{
+    sale(kMarch5, "F-1");
+    sale(kMarch5.addDays(-4), "F-2");  // entered late, dated earlier: its key lies inside the range's
+    sale(kMarch5, "F-3");
+    report.obtenerDatos(kMarch5, kMarch5);
+    for (SalesTab tab : kSalesTabs)
+        EXPECT_EQ(column(tab, "DOCUMENTO"), QStringList({"F-1", "F-3"})) << VentasPorFactura::info(tab).queryName.toStdString();
+}
+
 TEST_F(SalesQueries, ACreditNoteCountsNegativeInEveryTab)
 {
     sale(kMarch5, "F-1", "26.75");
