@@ -18,13 +18,13 @@ int ReportTable::columnOf(const QString& field) const
 
 void ReportTable::reserve(int rows)
 {
-    for (std::vector<qint64>& column : cells_)
+    for (CellColumn& column : cells_)
         column.reserve(rows);
 }
 
 int ReportTable::appendRow()
 {
-    for (std::vector<qint64>& column : cells_)
+    for (CellColumn& column : cells_)
         column.push_back(kNull);
     return rows_++;
 }
@@ -40,6 +40,12 @@ void ReportTable::setText(int row, int column, const QString& text)
         texts_[column].append(text);
     }
     cells_[column][row] = cell;
+}
+
+void ReportTable::shareTexts(int column, const ReportTable& from, int fromColumn)
+{
+    texts_[column] = from.texts_[fromColumn];
+    textIndex_[column] = from.textIndex_[fromColumn];
 }
 
 void ReportTable::setNumber(int row, int column, qint64 units) { cells_[column][row] = units; }
@@ -81,10 +87,11 @@ void ReportTable::reorder(const std::vector<int>& order)
     const int count = static_cast<int>(order.size());
     if (count == rows_ && std::is_sorted(order.begin(), order.end()))
         return;  // rows mostly arrive in their order already: nothing to move
-    for (std::vector<qint64>& column : cells_) {
-        std::vector<qint64> sorted(order.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            sorted[i] = column[order[i]];
+    for (CellColumn& column : cells_) {
+        CellColumn sorted;
+        sorted.reserve(count);
+        for (int row : order)
+            sorted.push_back(column[row]);
         column.swap(sorted);
     }
     rows_ = count;
@@ -92,9 +99,9 @@ void ReportTable::reorder(const std::vector<int>& order)
 
 std::vector<qint64> ReportTable::sortKeys(int column) const
 {
-    const std::vector<qint64>& cells = cells_[column];
+    const CellColumn& cells = cells_[column];
     if (columns_[column].type != ReportColumnType::Text)
-        return cells;
+        return {cells.begin(), cells.end()};
     const QVector<QString>& values = texts_[column];
     std::vector<int> byText(values.size());
     std::iota(byText.begin(), byText.end(), 0);
@@ -103,7 +110,7 @@ std::vector<qint64> ReportTable::sortKeys(int column) const
     for (size_t i = 0; i < byText.size(); ++i)
         rank[byText[i]] = static_cast<qint64>(i);
     std::vector<qint64> keys(cells.size());
-    for (size_t r = 0; r < cells.size(); ++r)
+    for (qsizetype r = 0; r < cells.size(); ++r)
         keys[r] = cells[r] == kNull ? kNull : rank[cells[r]];
     return keys;
 }
