@@ -156,41 +156,30 @@ Documents readDocuments(const Database& db, const QDate& start, const QDate& end
 }
 
 // Copies the document's own columns (its texts and date, by field) into a row of another
-// tab, reusing each text once it has been copied. Amounts of the same name (SUBTOTAL,
-// TOTAL) are the tab's own.
+// tab. Amounts of the same name (SUBTOTAL, TOTAL) are the tab's own. The texts are shared
+// with the documents' table, so a copied cell is a number and no text is looked up again.
 class DocumentColumns {
 public:
     DocumentColumns(const ReportTable& documents, ReportTable& to) : from_(documents), to_(to)
     {
         for (int c = 0; c < to.columnCount(); ++c)
             if (const int f = documents.columnOf(to.column(c).field);
-                f >= 0 && to.column(c).type != ReportColumnType::Number)
-                pairs_.push_back({f, c, std::vector<qint64>(documents.textValues(f).size(), ReportTable::kNull)});
+                f >= 0 && to.column(c).type != ReportColumnType::Number) {
+                pairs_.push_back({f, c});
+                if (to.column(c).type == ReportColumnType::Text)
+                    to.shareTexts(c, documents, f);
+            }
     }
     void copy(int document, int row)
     {
-        for (Pair& p : pairs_) {
-            const qint64 cell = from_.cell(document, p.from);
-            if (cell == ReportTable::kNull || to_.column(p.to).type != ReportColumnType::Text) {
-                to_.setCell(row, p.to, cell);
-                continue;
-            }
-            if (p.texts[cell] == ReportTable::kNull) {
-                to_.setText(row, p.to, from_.text(document, p.from));
-                p.texts[cell] = to_.cell(row, p.to);
-            }
-            to_.setCell(row, p.to, p.texts[cell]);
-        }
+        for (const auto& [from, to] : pairs_)
+            to_.setCell(row, to, from_.cell(document, from));
     }
 
 private:
-    struct Pair {
-        int from, to;
-        std::vector<qint64> texts;  // the document table's text index -> this table's
-    };
     const ReportTable& from_;
     ReportTable& to_;
-    std::vector<Pair> pairs_;
+    std::vector<std::pair<int, int>> pairs_;
 };
 
 struct Payment {
