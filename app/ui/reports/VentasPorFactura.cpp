@@ -395,7 +395,7 @@ std::pair<QDate, QDate> VentasPorFactura::defaultRange(const QDate& today)
     return {QDate(today.year(), today.month(), 1), today};
 }
 
-void VentasPorFactura::obtenerDatos(const QDate& start, const QDate& end)
+void VentasPorFactura::obtenerDatos(const QDate& start, const QDate& end, const std::function<void(SalesTab)>& filled)
 {
     if (!start.isValid() || !end.isValid())
         throw AppError("Ingrese la fecha inicial (Del) y la fecha final (Al) del rango.");
@@ -403,10 +403,15 @@ void VentasPorFactura::obtenerDatos(const QDate& start, const QDate& end)
         tables_[index(tab)] = std::make_shared<ReportTable>(columns(tab));
     // Should the documents fail, leaving waits for the lines and drops them.
     std::future<Lines> lines = readLinesBeside(db_, start, end);
+    const auto fill = [&](SalesTab tab, std::shared_ptr<const ReportTable> table) {
+        tables_[index(tab)] = std::move(table);
+        if (filled)
+            filled(tab);
+    };
     const Documents documents = readDocuments(db_, start, end);
-    tables_[index(SalesTab::Detallado)] = documents.table;
+    fill(SalesTab::Detallado, documents.table);
     const std::vector<Payment> payments = readPayments(db_, documents);
-    tables_[index(SalesTab::DetalladoAP)] = paymentTab(SalesTab::DetalladoAP, documents, payments);
-    tables_[index(SalesTab::DetalladoFP)] = paymentTab(SalesTab::DetalladoFP, documents, payments);
-    tables_[index(SalesTab::DetalladoProducto)] = joinLines(lines.get(), documents);
+    fill(SalesTab::DetalladoAP, paymentTab(SalesTab::DetalladoAP, documents, payments));
+    fill(SalesTab::DetalladoFP, paymentTab(SalesTab::DetalladoFP, documents, payments));
+    fill(SalesTab::DetalladoProducto, joinLines(lines.get(), documents));
 }
