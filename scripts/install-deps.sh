@@ -12,9 +12,9 @@ set -euo pipefail
 program_packages=(
   # build
   build-essential cmake ninja-build pkg-config
-  # desktop program: Qt 6 widgets, Qt SQL drivers for Firebird and ODBC, a font (the window,
+  # desktop program: Qt 6 widgets, Qt SQL driver for ODBC, a font (the window,
   # and the user's guide rendered at build time)
-  qt6-base-dev libqt6sql6-ibase libqt6sql6-odbc fonts-dejavu-core
+  qt6-base-dev libqt6sql6-odbc fonts-dejavu-core
   # embedded Firebird: client library, engine, tools, headers
   firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
   # outside sources and files

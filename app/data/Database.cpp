@@ -2,7 +2,7 @@
 
 #include "FirebirdErrors.h"
 #include "Money.h"
-#include "NoWaitTransactions.h"
+#include "firebird/FirebirdDriver.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -15,11 +15,10 @@ Database::~Database() { close(); }
 void Database::open(const QString& name, const QString& password)
 {
     close();
-    QSqlDatabase db = QSqlDatabase::addDatabase("QIBASE", connectionName_);
+    QSqlDatabase db = QSqlDatabase::addDatabase(new FirebirdDriver, connectionName_);
     db.setDatabaseName(name);
     db.setUserName("SYSDBA");
     db.setPassword(password);
-    db.setConnectOptions("ISC_DPB_LC_CTYPE=UTF8");
     if (!db.open()) {
         const QSqlError error = db.lastError();
         db = QSqlDatabase();
@@ -51,9 +50,6 @@ QSqlDatabase Database::connection() const { return QSqlDatabase::database(connec
 
 QSqlQuery Database::exec(const QString& sql, const QVariantList& params) const
 {
-    // A look-up outside a transaction of ours reads only: the server starts it cheaply.
-    static const QRegularExpression reading("^\\s*SELECT\\b", QRegularExpression::CaseInsensitiveOption);
-    const ReadOnlyTransactions readOnly(transactionDepth_ == 0 && reading.match(sql).hasMatch());
     QSqlQuery query(connection());
     query.setForwardOnly(true);
     if (!query.prepare(sql))

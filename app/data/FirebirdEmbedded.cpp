@@ -1,6 +1,7 @@
 #include "FirebirdEmbedded.h"
 
 #include "FirebirdErrors.h"
+#include "firebird/FirebirdStatus.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,18 +14,7 @@
 #include <langinfo.h>
 
 namespace {
-QString statusText(const ISC_STATUS* status)
-{
-    QString text;
-    char buffer[512];
-    const ISC_STATUS* vector = status;
-    while (fb_interpret(buffer, sizeof buffer, &vector)) {
-        if (!text.isEmpty())
-            text += ' ';
-        text += QString::fromUtf8(buffer);
-    }
-    return explainEngineError(text);
-}
+QString statusText(const ISC_STATUS* status) { return explainEngineError(FirebirdStatus::textOf(status)); }
 
 bool writeIfDifferent(const QString& path, const QByteArray& content)
 {
