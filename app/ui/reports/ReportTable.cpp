@@ -29,7 +29,9 @@ int ReportTable::appendRow()
     return rows_++;
 }
 
-void ReportTable::setText(int row, int column, const QString& text)
+void ReportTable::setText(int row, int column, const QString& text) { cells_[column][row] = textCell(column, text); }
+
+qint64 ReportTable::textCell(int column, const QString& text)
 {
     // One look-up finds the text or makes its place (a new text is the column's last).
     QHash<QString, qint64>& index = textIndex_[column];
@@ -39,7 +41,24 @@ void ReportTable::setText(int row, int column, const QString& text)
         cell = texts_[column].size();
         texts_[column].append(text);
     }
-    cells_[column][row] = cell;
+    return cell;
+}
+
+void ReportTable::appendRows(const ReportTable& other)
+{
+    for (int c = 0; c < columnCount(); ++c) {
+        CellColumn& to = cells_[c];
+        const CellColumn& from = other.cells_[c];
+        to.reserve(rows_ + other.rows_);
+        const bool text = columns_[c].type == ReportColumnType::Text;
+        std::vector<qint64> textCells;  // the other table's text index -> this table's
+        if (text)
+            for (const QString& value : other.texts_[c])
+                textCells.push_back(textCell(c, value));
+        for (int r = 0; r < other.rows_; ++r)
+            to.push_back(text && from[r] != kNull ? textCells[from[r]] : from[r]);
+    }
+    rows_ += other.rows_;
 }
 
 void ReportTable::shareTexts(int column, const ReportTable& from, int fromColumn)

@@ -33,6 +33,8 @@ public:
     void setDate(int row, int column, const QDate& date);
     // Sets the raw cell (see cell()); a text index must be one of this table's.
     void setCell(int row, int column, qint64 cell) { cells_[column][row] = cell; }
+    // Appends the rows of a table of the same columns, each of its texts looked up once.
+    void appendRows(const ReportTable& other);
     // Takes the distinct texts of another table's column (shared, not copied), so that
     // cells copied from that column mean the same texts here.
     void shareTexts(int column, const ReportTable& from, int fromColumn);
@@ -66,6 +68,9 @@ public:
     }
 
 private:
+    // The cell of `text` in a text column, the text added when new.
+    qint64 textCell(int column, const QString& text);
+
     ReportColumns columns_;
     int rows_ = 0;
     std::vector<CellColumn> cells_;

@@ -6,7 +6,9 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <cmath>
+#include <atomic>
 #include <future>
+#include <optional>
 #include <numeric>
 #include <tuple>
 
@@ -241,64 +243,112 @@ std::shared_ptr<ReportTable> paymentTab(SalesTab tab, const Documents& d, const 
     return table;
 }
 
+// The range's first and last document keys, read before anything else so that the lines
+// can be asked for at once; nothing when the range holds no document.
+std::optional<std::pair<qint64, qint64>> keySpan(const Database& db, const QDate& start, const QDate& end)
+{
+    QSqlQuery q = db.exec("SELECT MIN(IDMOVIMIENTO), MAX(IDMOVIMIENTO) FROM MOVIMIENTO WHERE FECHA BETWEEN ? AND ?",
+                          {start, end});
+    if (!Database::next(q) || q.isNull(0))
+        return std::nullopt;
+    return std::pair(q.value(0).toLongLong(), q.value(1).toLongLong());
+}
+
+// The span of keys the lines are read by, handed out in slices to whichever thread asks
+// next: the second thread starts on the lines at once and the first joins it when its own
+// tabs are done, so both finish together however the work falls on this machine.
+class KeySlices {
+public:
+    explicit KeySlices(const std::optional<std::pair<qint64, qint64>>& span)
+        : next_(span ? span->first : 1), last_(span ? span->second : 0), step_((last_ - next_) / kSlices + 1)
+    {
+    }
+    // The next slice's first and last keys; nothing when the span is spent.
+    std::optional<std::pair<qint64, qint64>> take()
+    {
+        const qint64 from = next_.fetch_add(step_);
+        if (from > last_)
+            return std::nullopt;
+        return std::pair(from, std::min(last_, from + step_ - 1));
+    }
+
+private:
+    static constexpr int kSlices = 32;
+    std::atomic<qint64> next_;
+    const qint64 last_;
+    const qint64 step_;
+};
+
 // The sold lines (quantity and price above 0) of the range's documents as the server gives
-// them, before they meet their documents: read beside the documents, on a connection of
-// their own, they ask for the span of the range's keys themselves.
+// them, before they meet their documents.
 struct Lines {
     std::shared_ptr<ReportTable> table;  // the product tab without the documents' columns
     std::vector<qint64> documentKeys;    // IDMOVIMIENTO of each row
     std::vector<qint64> ids;             // IDMOVIMIENTODETALLE of each row
+
+    void append(const Lines& other)
+    {
+        table->appendRows(*other.table);
+        documentKeys.insert(documentKeys.end(), other.documentKeys.begin(), other.documentKeys.end());
+        ids.insert(ids.end(), other.ids.begin(), other.ids.end());
+    }
 };
 
-Lines readLines(const Database& db, const QDate& start, const QDate& end)
+// ARANCEL.VALOR by IDARANCEL.
+QHash<int, qint64> taxRates(const Database& db)
 {
-    Lines lines{std::make_shared<ReportTable>(VentasPorFactura::columns(SalesTab::DetalladoProducto)), {}, {}};
-    QSqlQuery span = db.exec("SELECT MIN(IDMOVIMIENTO), MAX(IDMOVIMIENTO) FROM MOVIMIENTO WHERE FECHA BETWEEN ? AND ?",
-                             {start, end});
-    if (!Database::next(span) || span.isNull(0))
-        return lines;  // no document in the range
-    QHash<int, qint64> rates;  // ARANCEL.VALOR by IDARANCEL
+    QHash<int, qint64> rates;
     for (QSqlQuery r = db.exec("SELECT IDARANCEL, VALOR FROM ARANCEL"); Database::next(r);)
         rates.insert(r.value(0).toInt(), toUnits(r.value(1), 4));
+    return rates;
+}
+
+// The lines of the slices this thread takes.
+Lines readLines(const Database& db, KeySlices& slices, const QHash<int, qint64>& rates)
+{
+    Lines lines{std::make_shared<ReportTable>(VentasPorFactura::columns(SalesTab::DetalladoProducto)), {}, {}};
     ReportTable& t = *lines.table;
     const int codigo = t.columnOf("CODPRODUCTO"), descripcion = t.columnOf("DESCPRODUCTO");
     const int cantidad = t.columnOf("CANTIDAD"), precio = t.columnOf("PRECIO"), descuento = t.columnOf("DESCUENTO");
     const int impuesto = t.columnOf("IMPUESTO"), subTotal = t.columnOf("SUBTOTAL");
-    QSqlQuery q = db.exec("SELECT D.IDMOVIMIENTO, D.IDMOVIMIENTODETALLE, D.CODIGO, D.DESCRIPCION, " +
-                              unitsOf("D.CANTIDAD", 3) + ", " + unitsOf("D.PRECIO", 4) + ", " +
-                              unitsOf("D.DESCUENTO", 4) +
-                              ", D.IDARANCEL FROM MOVIMIENTODETALLE D "
-                              "WHERE D.IDMOVIMIENTO BETWEEN ? AND ? AND D.CANTIDAD > 0 AND D.PRECIO > 0",
-                          {span.value(0), span.value(1)});
-    while (Database::next(q)) {
-        const int row = t.appendRow();
-        lines.documentKeys.push_back(q.value(0).toLongLong());
-        lines.ids.push_back(q.value(1).toLongLong());
-        if (!q.isNull(2))
-            t.setText(row, codigo, q.value(2).toString());
-        t.setText(row, descripcion, q.value(3).toString());
-        const qint64 quantity = units(q, 4), price = units(q, 5);
-        t.setNumber(row, cantidad, quantity);
-        t.setNumber(row, precio, price);
-        t.setNumber(row, descuento, units(q, 6));
-        t.setNumber(row, impuesto, q.isNull(7) ? ReportTable::kNull : rates.value(q.value(7).toInt(), ReportTable::kNull));
-        // SubTotal = Cantidad x Precio, exact: thousandths times ten-thousandths.
-        t.setNumber(row, subTotal, quantity * price);
+    const QString sql = "SELECT D.IDMOVIMIENTO, D.IDMOVIMIENTODETALLE, D.CODIGO, D.DESCRIPCION, " +
+                        unitsOf("D.CANTIDAD", 3) + ", " + unitsOf("D.PRECIO", 4) + ", " + unitsOf("D.DESCUENTO", 4) +
+                        ", D.IDARANCEL FROM MOVIMIENTODETALLE D "
+                        "WHERE D.IDMOVIMIENTO BETWEEN ? AND ? AND D.CANTIDAD > 0 AND D.PRECIO > 0";
+    while (const auto slice = slices.take()) {
+        QSqlQuery q = db.exec(sql, {slice->first, slice->second});
+        while (Database::next(q)) {
+            const int row = t.appendRow();
+            lines.documentKeys.push_back(q.value(0).toLongLong());
+            lines.ids.push_back(q.value(1).toLongLong());
+            if (!q.isNull(2))
+                t.setText(row, codigo, q.value(2).toString());
+            t.setText(row, descripcion, q.value(3).toString());
+            const qint64 quantity = units(q, 4), price = units(q, 5);
+            t.setNumber(row, cantidad, quantity);
+            t.setNumber(row, precio, price);
+            t.setNumber(row, descuento, units(q, 6));
+            t.setNumber(row, impuesto,
+                        q.isNull(7) ? ReportTable::kNull : rates.value(q.value(7).toInt(), ReportTable::kNull));
+            // SubTotal = Cantidad x Precio, exact: thousandths times ten-thousandths.
+            t.setNumber(row, subTotal, quantity * price);
+        }
     }
     return lines;
 }
 
 // The lines on a connection opened for them in a thread of their own (a connection belongs
-// to the thread that opens it), so the server reads them while this thread reads the
-// documents and payments.
-std::future<Lines> readLinesBeside(const Database& db, const QDate& start, const QDate& end)
+// to the thread that opens it), read while this thread reads the documents and payments.
+// `slices` and `rates` must outlive the result.
+std::future<Lines> readLinesBeside(const Database& db, KeySlices& slices, const QHash<int, qint64>& rates)
 {
     const QSqlDatabase main = db.connection();
-    return std::async(std::launch::async, [name = main.databaseName(), password = main.password(), start, end] {
-        Database own("VentasPorFacturaLineas");
-        own.open(name, password);
-        return readLines(own, start, end);
-    });
+    return std::async(std::launch::async,
+                      [name = main.databaseName(), password = main.password(), &slices, &rates] {
+                          Database own("VentasPorFacturaLineas");
+                          own.open(name, password);
+                          return readLines(own, slices, rates);
+                      });
 }
 
 // The lines joined to their documents, in the order of the document and the line: the
@@ -401,8 +451,11 @@ void VentasPorFactura::obtenerDatos(const QDate& start, const QDate& end, const 
         throw AppError("Ingrese la fecha inicial (Del) y la fecha final (Al) del rango.");
     for (SalesTab tab : kSalesTabs)  // what was shown belongs to another range
         tables_[index(tab)] = std::make_shared<ReportTable>(columns(tab));
-    // Should the documents fail, leaving waits for the lines and drops them.
-    std::future<Lines> lines = readLinesBeside(db_, start, end);
+    KeySlices slices(keySpan(db_, start, end));
+    const QHash<int, qint64> rates = taxRates(db_);
+    // Should the documents fail, leaving waits for the lines and drops them (before the
+    // slices and rates it reads go).
+    std::future<Lines> lines = readLinesBeside(db_, slices, rates);
     const auto fill = [&](SalesTab tab, std::shared_ptr<const ReportTable> table) {
         tables_[index(tab)] = std::move(table);
         if (filled)
@@ -413,5 +466,8 @@ void VentasPorFactura::obtenerDatos(const QDate& start, const QDate& end, const 
     const std::vector<Payment> payments = readPayments(db_, documents);
     fill(SalesTab::DetalladoAP, paymentTab(SalesTab::DetalladoAP, documents, payments));
     fill(SalesTab::DetalladoFP, paymentTab(SalesTab::DetalladoFP, documents, payments));
-    fill(SalesTab::DetalladoProducto, joinLines(lines.get(), documents));
+    Lines ours = readLines(db_, slices, rates);  // what the other thread has not taken yet
+    Lines all = lines.get();
+    all.append(ours);
+    fill(SalesTab::DetalladoProducto, joinLines(all, documents));
 }
