@@ -2,13 +2,13 @@
 
 #include "Database.h"
 #include "Errors.h"
+#include "KeySlices.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <cmath>
-#include <atomic>
 #include <future>
-#include <optional>
 #include <numeric>
 #include <tuple>
 
@@ -243,41 +243,15 @@ std::shared_ptr<ReportTable> paymentTab(SalesTab tab, const Documents& d, const 
     return table;
 }
 
-// The range's first and last document keys, read before anything else so that the lines
-// can be asked for at once; nothing when the range holds no document.
-std::optional<std::pair<qint64, qint64>> keySpan(const Database& db, const QDate& start, const QDate& end)
+// The range's first and last document keys; nothing when the range holds no document.
+std::optional<KeySlices::Span> keySpan(const Database& db, const QDate& start, const QDate& end)
 {
     QSqlQuery q = db.exec("SELECT MIN(IDMOVIMIENTO), MAX(IDMOVIMIENTO) FROM MOVIMIENTO WHERE FECHA BETWEEN ? AND ?",
                           {start, end});
     if (!Database::next(q) || q.isNull(0))
         return std::nullopt;
-    return std::pair(q.value(0).toLongLong(), q.value(1).toLongLong());
+    return KeySlices::Span(q.value(0).toLongLong(), q.value(1).toLongLong());
 }
-
-// The span of keys the lines are read by, handed out in slices to whichever thread asks
-// next: the second thread starts on the lines at once and the first joins it when its own
-// tabs are done, so both finish together however the work falls on this machine.
-class KeySlices {
-public:
-    explicit KeySlices(const std::optional<std::pair<qint64, qint64>>& span)
-        : next_(span ? span->first : 1), last_(span ? span->second : 0), step_((last_ - next_) / kSlices + 1)
-    {
-    }
-    // The next slice's first and last keys; nothing when the span is spent.
-    std::optional<std::pair<qint64, qint64>> take()
-    {
-        const qint64 from = next_.fetch_add(step_);
-        if (from > last_)
-            return std::nullopt;
-        return std::pair(from, std::min(last_, from + step_ - 1));
-    }
-
-private:
-    static constexpr int kSlices = 32;
-    std::atomic<qint64> next_;
-    const qint64 last_;
-    const qint64 step_;
-};
 
 // The sold lines (quantity and price above 0) of the range's documents as the server gives
 // them, before they meet their documents.
@@ -339,15 +313,22 @@ Lines readLines(const Database& db, KeySlices& slices, const QHash<int, qint64>&
 
 // The lines on a connection opened for them in a thread of their own (a connection belongs
 // to the thread that opens it), read while this thread reads the documents and payments.
-// `slices` and `rates` must outlive the result.
-std::future<Lines> readLinesBeside(const Database& db, KeySlices& slices, const QHash<int, qint64>& rates)
+// That thread finds the span of the range's keys and gives it to `slices`, which must
+// outlive the result.
+std::future<Lines> readLinesBeside(const Database& db, const QDate& start, const QDate& end, KeySlices& slices)
 {
     const QSqlDatabase main = db.connection();
     return std::async(std::launch::async,
-                      [name = main.databaseName(), password = main.password(), &slices, &rates] {
+                      [name = main.databaseName(), password = main.password(), start, end, &slices] {
                           Database own("VentasPorFacturaLineas");
-                          own.open(name, password);
-                          return readLines(own, slices, rates);
+                          try {
+                              own.open(name, password);
+                              slices.open(keySpan(own, start, end));
+                          } catch (...) {
+                              slices.open(std::nullopt);  // no one waits for a span that will not come
+                              throw;
+                          }
+                          return readLines(own, slices, taxRates(own));
                       });
 }
 
@@ -451,11 +432,11 @@ void VentasPorFactura::obtenerDatos(const QDate& start, const QDate& end, const 
         throw AppError("Ingrese la fecha inicial (Del) y la fecha final (Al) del rango.");
     for (SalesTab tab : kSalesTabs)  // what was shown belongs to another range
         tables_[index(tab)] = std::make_shared<ReportTable>(columns(tab));
-    KeySlices slices(keySpan(db_, start, end));
-    const QHash<int, qint64> rates = taxRates(db_);
-    // Should the documents fail, leaving waits for the lines and drops them (before the
-    // slices and rates it reads go).
-    std::future<Lines> lines = readLinesBeside(db_, slices, rates);
+    KeySlices slices;
+    std::future<Lines> lines = readLinesBeside(db_, start, end, slices);
+    // Should anything fail here, the other thread stops at its slice and is waited for
+    // (before the slices it takes go); its lines are dropped.
+    const auto stopLines = qScopeGuard([&] { slices.stop(); });
     const auto fill = [&](SalesTab tab, std::shared_ptr<const ReportTable> table) {
         tables_[index(tab)] = std::move(table);
         if (filled)
@@ -466,7 +447,7 @@ void VentasPorFactura::obtenerDatos(const QDate& start, const QDate& end, const 
     const std::vector<Payment> payments = readPayments(db_, documents);
     fill(SalesTab::DetalladoAP, paymentTab(SalesTab::DetalladoAP, documents, payments));
     fill(SalesTab::DetalladoFP, paymentTab(SalesTab::DetalladoFP, documents, payments));
-    Lines ours = readLines(db_, slices, rates);  // what the other thread has not taken yet
+    Lines ours = readLines(db_, slices, taxRates(db_));  // what the other thread has not taken yet
     Lines all = lines.get();
     all.append(ours);
     fill(SalesTab::DetalladoProducto, joinLines(all, documents));

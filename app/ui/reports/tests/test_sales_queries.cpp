@@ -152,6 +152,19 @@ TEST_F(SalesQueries, PaymentFormTabRepeatsFormsOneToFiveUnderDeposito)
     EXPECT_EQ(footer(SalesTab::DetalladoAP, "TOTAL"), "20.00");
 }
 
+TEST_F(SalesQueries, AFailingStatementLeavesTheTabsItDidNotFillEmpty)
+{
+    report.obtenerDatos(kMarch5, kMarch5);
+    const qint64 id = sale(kMarch5, "F-1");
+    data.line(id, "X-1", "DESBORDA", "9000000000000000", "1");  // more thousandths than 64 bits hold
+    EXPECT_THROW(report.obtenerDatos(kMarch5, kMarch5), AppError);
+    EXPECT_EQ(column(SalesTab::Detallado, "DOCUMENTO"), QStringList({"F-1"}));
+    EXPECT_EQ(table(SalesTab::DetalladoProducto).rowCount(), 0);
+    // The next range reads as usual: nothing of the failed reading is left behind.
+    report.obtenerDatos(kMarch5.addDays(1), kMarch5.addDays(1));
+    EXPECT_EQ(table(SalesTab::Detallado).rowCount(), 0);
+}
+
 TEST_F(SalesQueries, AMissingDateIsRefusedBeforeAnyQuery)
 {
     EXPECT_THROW(report.obtenerDatos(QDate(), kMarch5), AppError);
