@@ -44,6 +44,19 @@ qint64 ReportTable::textCell(int column, const QString& text)
     return cell;
 }
 
+void ReportTable::gather(int column, const ReportTable& from, int fromColumn, const std::vector<int>& rows)
+{
+    if (columns_[column].type == ReportColumnType::Text)
+        shareTexts(column, from, fromColumn);
+    const CellColumn& source = from.cells_[fromColumn];
+    CellColumn cells;
+    cells.reserve(static_cast<qsizetype>(rows.size()));
+    for (int row : rows)
+        cells.push_back(source[row]);
+    cells_[column].swap(cells);
+    rows_ = static_cast<int>(rows.size());
+}
+
 void ReportTable::appendRows(const ReportTable& other)
 {
     for (int c = 0; c < columnCount(); ++c) {

@@ -33,6 +33,9 @@ public:
     void setDate(int row, int column, const QDate& date);
     // Sets the raw cell (see cell()); a text index must be one of this table's.
     void setCell(int row, int column, qint64 cell) { cells_[column][row] = cell; }
+    // Fills a column of a table being made with the cells of `rows` of another table's
+    // column, its texts shared; every column is filled so, with as many rows.
+    void gather(int column, const ReportTable& from, int fromColumn, const std::vector<int>& rows);
     // Appends the rows of a table of the same columns, each of its texts looked up once.
     void appendRows(const ReportTable& other);
     // Takes the distinct texts of another table's column (shared, not copied), so that

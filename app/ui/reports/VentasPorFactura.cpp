@@ -157,16 +157,23 @@ Documents readDocuments(const Database& db, const QDate& start, const QDate& end
     return d;
 }
 
-// Copies the document's own columns (its texts and date, by field) into a row of another
-// tab. Amounts of the same name (SUBTOTAL, TOTAL) are the tab's own. The texts are shared
-// with the documents' table, so a copied cell is a number and no text is looked up again.
+// The documents' column a column of another tab takes its cells from (-1: the tab's own).
+// A document's texts and date are its own; amounts of the same name (SUBTOTAL, TOTAL) are
+// the tab's.
+int documentColumnOf(const ReportColumn& column)
+{
+    static const ReportColumns documents = VentasPorFactura::columns(SalesTab::Detallado);
+    return column.type == ReportColumnType::Number ? -1 : columnOf(documents, column.field);
+}
+
+// Copies the document's own columns into a row of another tab. The texts are shared with
+// the documents' table, so a copied cell is a number and no text is looked up again.
 class DocumentColumns {
 public:
     DocumentColumns(const ReportTable& documents, ReportTable& to) : from_(documents), to_(to)
     {
         for (int c = 0; c < to.columnCount(); ++c)
-            if (const int f = documents.columnOf(to.column(c).field);
-                f >= 0 && to.column(c).type != ReportColumnType::Number) {
+            if (const int f = documentColumnOf(to.column(c)); f >= 0) {
                 pairs_.push_back({f, c});
                 if (to.column(c).type == ReportColumnType::Text)
                     to.shareTexts(c, documents, f);
@@ -256,7 +263,7 @@ std::optional<KeySlices::Span> keySpan(const Database& db, const QDate& start, c
 // The sold lines (quantity and price above 0) of the range's documents as the server gives
 // them, before they meet their documents.
 struct Lines {
-    std::shared_ptr<ReportTable> table;  // the product tab without the documents' columns
+    std::shared_ptr<ReportTable> table;  // the product tab's own columns
     std::vector<qint64> documentKeys;    // IDMOVIMIENTO of each row
     std::vector<qint64> ids;             // IDMOVIMIENTODETALLE of each row
 
@@ -280,7 +287,11 @@ QHash<int, qint64> taxRates(const Database& db)
 // The lines of the slices this thread takes.
 Lines readLines(const Database& db, KeySlices& slices, const QHash<int, qint64>& rates)
 {
-    Lines lines{std::make_shared<ReportTable>(VentasPorFactura::columns(SalesTab::DetalladoProducto)), {}, {}};
+    ReportColumns own;
+    for (const ReportColumn& c : VentasPorFactura::columns(SalesTab::DetalladoProducto))
+        if (documentColumnOf(c) < 0)
+            own << c;
+    Lines lines{std::make_shared<ReportTable>(own), {}, {}};
     ReportTable& t = *lines.table;
     const int codigo = t.columnOf("CODPRODUCTO"), descripcion = t.columnOf("DESCPRODUCTO");
     const int cantidad = t.columnOf("CANTIDAD"), precio = t.columnOf("PRECIO"), descuento = t.columnOf("DESCUENTO");
@@ -334,31 +345,40 @@ std::future<Lines> readLinesBeside(const Database& db, const QDate& start, const
 
 // The lines joined to their documents, in the order of the document and the line: the
 // documents' columns filled in, a credit note's quantity and SubTotal negative, and the
-// lines of a document outside the range (the span holds a few) left out.
+// lines of a document outside the range (the span holds a few) left out. The tab is made
+// column by column from the two tables, their texts shared.
 std::shared_ptr<ReportTable> joinLines(const Lines& lines, const Documents& d)
 {
-    ReportTable& t = *lines.table;
-    DocumentColumns header(*d.table, t);
+    const ReportTable& own = *lines.table;
+    std::vector<int> kept, documentOf(own.rowCount(), -1);
+    kept.reserve(own.rowCount());
+    for (int row = 0; row < own.rowCount(); ++row) {
+        documentOf[row] = d.rowOf.value(lines.documentKeys[row], -1);
+        if (documentOf[row] >= 0)  // else a document of another day
+            kept.push_back(row);
+    }
+    std::stable_sort(kept.begin(), kept.end(), [&](int a, int b) {
+        return std::pair(documentOf[a], lines.ids[a]) < std::pair(documentOf[b], lines.ids[b]);
+    });
+    std::vector<int> documents(kept.size());
+    for (size_t i = 0; i < kept.size(); ++i)
+        documents[i] = documentOf[kept[i]];
+
+    auto table = std::make_shared<ReportTable>(VentasPorFactura::columns(SalesTab::DetalladoProducto));
+    ReportTable& t = *table;
+    for (int c = 0; c < t.columnCount(); ++c) {
+        if (const int f = documentColumnOf(t.column(c)); f >= 0)
+            t.gather(c, *d.table, f, documents);
+        else
+            t.gather(c, own, own.columnOf(t.column(c).field), kept);
+    }
     const int cantidad = t.columnOf("CANTIDAD"), subTotal = t.columnOf("SUBTOTAL");
-    std::vector<int> kept, documents(t.rowCount(), -1);
-    kept.reserve(t.rowCount());
-    for (int row = 0; row < t.rowCount(); ++row) {
-        const int document = d.rowOf.value(lines.documentKeys[row], -1);
-        if (document < 0)
-            continue;  // a document of another day
-        documents[row] = document;
-        kept.push_back(row);
-        header.copy(document, row);
-        if (d.sign(document) < 0) {
+    for (int row = 0; row < t.rowCount(); ++row)
+        if (d.sign(documents[row]) < 0) {
             t.setNumber(row, cantidad, -t.cell(row, cantidad));
             t.setNumber(row, subTotal, -t.cell(row, subTotal));
         }
-    }
-    std::stable_sort(kept.begin(), kept.end(), [&](int a, int b) {
-        return std::pair(documents[a], lines.ids[a]) < std::pair(documents[b], lines.ids[b]);
-    });
-    t.reorder(kept);
-    return lines.table;
+    return table;
 }
 }
 
