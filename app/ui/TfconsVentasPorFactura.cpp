@@ -76,23 +76,17 @@ QWidget* TfconsVentasPorFactura::buildRangeBar()
 void TfconsVentasPorFactura::acObtenerDatosExecute()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    // Each grid takes its rows as soon as they are read (every group shows expanded): the
-    // first tabs are laid out while the product lines are still on their way.
-    std::array<bool, 4> shown{};
-    const auto show = [&](SalesTab tab) {
-        grid(tab)->setTable(report_.table(tab));
-        shown[static_cast<int>(tab)] = true;
-    };
     try {
-        report_.obtenerDatos(del_->date(), al_->date(), show);
+        report_.obtenerDatos(del_->date(), al_->date());
     } catch (const AppError& e) {
         QApplication::restoreOverrideCursor();
-        for (SalesTab tab : kSalesTabs)  // the tabs not filled are left empty
-            if (!shown[static_cast<int>(tab)])
-                grid(tab)->setTable(report_.table(tab));
+        for (SalesTab tab : kSalesTabs)
+            grid(tab)->setTable(report_.table(tab));
         notifier().message(e.message(), Notifier::Kind::Error);
         return;
     }
+    for (SalesTab tab : kSalesTabs)
+        grid(tab)->setTable(report_.table(tab));  // every group shows expanded
     QApplication::restoreOverrideCursor();
 }
 

@@ -29,9 +29,7 @@ int ReportTable::appendRow()
     return rows_++;
 }
 
-void ReportTable::setText(int row, int column, const QString& text) { cells_[column][row] = textCell(column, text); }
-
-qint64 ReportTable::textCell(int column, const QString& text)
+void ReportTable::setText(int row, int column, const QString& text)
 {
     // One look-up finds the text or makes its place (a new text is the column's last).
     QHash<QString, qint64>& index = textIndex_[column];
@@ -41,7 +39,7 @@ qint64 ReportTable::textCell(int column, const QString& text)
         cell = texts_[column].size();
         texts_[column].append(text);
     }
-    return cell;
+    cells_[column][row] = cell;
 }
 
 void ReportTable::gather(int column, const ReportTable& from, int fromColumn, const std::vector<int>& rows)
@@ -55,23 +53,6 @@ void ReportTable::gather(int column, const ReportTable& from, int fromColumn, co
         cells.push_back(source[row]);
     cells_[column].swap(cells);
     rows_ = static_cast<int>(rows.size());
-}
-
-void ReportTable::appendRows(const ReportTable& other)
-{
-    for (int c = 0; c < columnCount(); ++c) {
-        CellColumn& to = cells_[c];
-        const CellColumn& from = other.cells_[c];
-        to.reserve(rows_ + other.rows_);
-        const bool text = columns_[c].type == ReportColumnType::Text;
-        std::vector<qint64> textCells;  // the other table's text index -> this table's
-        if (text)
-            for (const QString& value : other.texts_[c])
-                textCells.push_back(textCell(c, value));
-        for (int r = 0; r < other.rows_; ++r)
-            to.push_back(text && from[r] != kNull ? textCells[from[r]] : from[r]);
-    }
-    rows_ += other.rows_;
 }
 
 void ReportTable::shareTexts(int column, const ReportTable& from, int fromColumn)
@@ -116,17 +97,15 @@ QString ReportTable::display(int row, int column) const
 
 void ReportTable::reorder(const std::vector<int>& order)
 {
-    const int count = static_cast<int>(order.size());
-    if (count == rows_ && std::is_sorted(order.begin(), order.end()))
+    if (std::is_sorted(order.begin(), order.end()))
         return;  // rows mostly arrive in their order already: nothing to move
     for (CellColumn& column : cells_) {
         CellColumn sorted;
-        sorted.reserve(count);
+        sorted.reserve(rows_);
         for (int row : order)
             sorted.push_back(column[row]);
         column.swap(sorted);
     }
-    rows_ = count;
 }
 
 std::vector<qint64> ReportTable::sortKeys(int column) const

@@ -36,8 +36,6 @@ public:
     // Fills a column of a table being made with the cells of `rows` of another table's
     // column, its texts shared; every column is filled so, with as many rows.
     void gather(int column, const ReportTable& from, int fromColumn, const std::vector<int>& rows);
-    // Appends the rows of a table of the same columns, each of its texts looked up once.
-    void appendRows(const ReportTable& other);
     // Takes the distinct texts of another table's column (shared, not copied), so that
     // cells copied from that column mean the same texts here.
     void shareTexts(int column, const ReportTable& from, int fromColumn);
@@ -51,8 +49,7 @@ public:
     const QVector<QString>& textValues(int column) const { return texts_[column]; }
     // The cell as the grid shows it (the column's format); empty for null.
     QString display(int row, int column) const;
-    // Puts the rows in the order given: `order[i]` is the row that becomes row i; a row
-    // left out of `order` is dropped.
+    // Puts the rows in the order given: `order[i]` is the row that becomes row i.
     void reorder(const std::vector<int>& order);
     // Each cell's place among the column's values, for sorting: texts in character order,
     // numbers and dates by value, null first.
@@ -71,9 +68,6 @@ public:
     }
 
 private:
-    // The cell of `text` in a text column, the text added when new.
-    qint64 textCell(int column, const QString& text);
-
     ReportColumns columns_;
     int rows_ = 0;
     std::vector<CellColumn> cells_;

@@ -2,13 +2,10 @@
 
 #include "Database.h"
 #include "Errors.h"
-#include "KeySlices.h"
 
 #include <QHash>
-#include <QScopeGuard>
 #include <QSqlQuery>
 #include <cmath>
-#include <future>
 #include <numeric>
 #include <tuple>
 
@@ -250,43 +247,19 @@ std::shared_ptr<ReportTable> paymentTab(SalesTab tab, const Documents& d, const 
     return table;
 }
 
-// The range's first and last document keys; nothing when the range holds no document.
-std::optional<KeySlices::Span> keySpan(const Database& db, const QDate& start, const QDate& end)
-{
-    QSqlQuery q = db.exec("SELECT MIN(IDMOVIMIENTO), MAX(IDMOVIMIENTO) FROM MOVIMIENTO WHERE FECHA BETWEEN ? AND ?",
-                          {start, end});
-    if (!Database::next(q) || q.isNull(0))
-        return std::nullopt;
-    return KeySlices::Span(q.value(0).toLongLong(), q.value(1).toLongLong());
-}
-
-// The sold lines (quantity and price above 0) of the range's documents as the server gives
-// them, before they meet their documents.
+// The sold lines (quantity and price above 0) of the range's documents, in the product
+// tab's own columns, with the document and the line each belongs to.
 struct Lines {
-    std::shared_ptr<ReportTable> table;  // the product tab's own columns
-    std::vector<qint64> documentKeys;    // IDMOVIMIENTO of each row
-    std::vector<qint64> ids;             // IDMOVIMIENTODETALLE of each row
-
-    void append(const Lines& other)
-    {
-        table->appendRows(*other.table);
-        documentKeys.insert(documentKeys.end(), other.documentKeys.begin(), other.documentKeys.end());
-        ids.insert(ids.end(), other.ids.begin(), other.ids.end());
-    }
+    std::shared_ptr<ReportTable> table;
+    std::vector<int> documents;  // row of the documents' table
+    std::vector<qint64> ids;     // IDMOVIMIENTODETALLE
 };
 
-// ARANCEL.VALOR by IDARANCEL.
-QHash<int, qint64> taxRates(const Database& db)
+Lines readLines(const Database& db, const Documents& d)
 {
-    QHash<int, qint64> rates;
+    QHash<int, qint64> rates;  // ARANCEL.VALOR by IDARANCEL
     for (QSqlQuery r = db.exec("SELECT IDARANCEL, VALOR FROM ARANCEL"); Database::next(r);)
         rates.insert(r.value(0).toInt(), toUnits(r.value(1), 4));
-    return rates;
-}
-
-// The lines of the slices this thread takes.
-Lines readLines(const Database& db, KeySlices& slices, const QHash<int, qint64>& rates)
-{
     ReportColumns own;
     for (const ReportColumn& c : VentasPorFactura::columns(SalesTab::DetalladoProducto))
         if (documentColumnOf(c) < 0)
@@ -296,88 +269,57 @@ Lines readLines(const Database& db, KeySlices& slices, const QHash<int, qint64>&
     const int codigo = t.columnOf("CODPRODUCTO"), descripcion = t.columnOf("DESCPRODUCTO");
     const int cantidad = t.columnOf("CANTIDAD"), precio = t.columnOf("PRECIO"), descuento = t.columnOf("DESCUENTO");
     const int impuesto = t.columnOf("IMPUESTO"), subTotal = t.columnOf("SUBTOTAL");
-    const QString sql = "SELECT D.IDMOVIMIENTO, D.IDMOVIMIENTODETALLE, D.CODIGO, D.DESCRIPCION, " +
-                        unitsOf("D.CANTIDAD", 3) + ", " + unitsOf("D.PRECIO", 4) + ", " + unitsOf("D.DESCUENTO", 4) +
-                        ", D.IDARANCEL FROM MOVIMIENTODETALLE D "
-                        "WHERE D.IDMOVIMIENTO BETWEEN ? AND ? AND D.CANTIDAD > 0 AND D.PRECIO > 0";
-    while (const auto slice = slices.take()) {
-        QSqlQuery q = db.exec(sql, {slice->first, slice->second});
-        while (Database::next(q)) {
-            const int row = t.appendRow();
-            lines.documentKeys.push_back(q.value(0).toLongLong());
-            lines.ids.push_back(q.value(1).toLongLong());
-            if (!q.isNull(2))
-                t.setText(row, codigo, q.value(2).toString());
-            t.setText(row, descripcion, q.value(3).toString());
-            const qint64 quantity = units(q, 4), price = units(q, 5);
-            t.setNumber(row, cantidad, quantity);
-            t.setNumber(row, precio, price);
-            t.setNumber(row, descuento, units(q, 6));
-            t.setNumber(row, impuesto,
-                        q.isNull(7) ? ReportTable::kNull : rates.value(q.value(7).toInt(), ReportTable::kNull));
-            // SubTotal = Cantidad x Precio, exact: thousandths times ten-thousandths.
-            t.setNumber(row, subTotal, quantity * price);
-        }
+    QSqlQuery q = db.exec("SELECT D.IDMOVIMIENTO, D.IDMOVIMIENTODETALLE, D.CODIGO, D.DESCRIPCION, " +
+                              unitsOf("D.CANTIDAD", 3) + ", " + unitsOf("D.PRECIO", 4) + ", " +
+                              unitsOf("D.DESCUENTO", 4) +
+                              ", D.IDARANCEL FROM MOVIMIENTODETALLE D "
+                              "WHERE D.IDMOVIMIENTO BETWEEN ? AND ? AND D.CANTIDAD > 0 AND D.PRECIO > 0",
+                          d.keySpan());
+    while (Database::next(q)) {
+        const int document = d.rowOf.value(q.value(0).toLongLong(), -1);
+        if (document < 0)
+            continue;  // a document of another day
+        const int row = t.appendRow();
+        lines.documents.push_back(document);
+        lines.ids.push_back(q.value(1).toLongLong());
+        if (!q.isNull(2))
+            t.setText(row, codigo, q.value(2).toString());
+        t.setText(row, descripcion, q.value(3).toString());
+        const qint64 quantity = units(q, 4) * d.sign(document), price = units(q, 5);
+        t.setNumber(row, cantidad, quantity);
+        t.setNumber(row, precio, price);
+        t.setNumber(row, descuento, units(q, 6));
+        t.setNumber(row, impuesto, q.isNull(7) ? ReportTable::kNull : rates.value(q.value(7).toInt(), ReportTable::kNull));
+        // SubTotal = Cantidad x Precio, exact: thousandths times ten-thousandths.
+        t.setNumber(row, subTotal, quantity * price);
     }
     return lines;
 }
 
-// The lines on a connection opened for them in a thread of their own (a connection belongs
-// to the thread that opens it), read while this thread reads the documents and payments.
-// That thread finds the span of the range's keys and gives it to `slices`, which must
-// outlive the result.
-std::future<Lines> readLinesBeside(const Database& db, const QDate& start, const QDate& end, KeySlices& slices)
+// The product tab: the lines in the order of their document and line, beside the
+// documents' own columns. It is made column by column, its texts shared with both tables.
+std::shared_ptr<ReportTable> productTab(const Lines& lines, const Documents& d)
 {
-    const QSqlDatabase main = db.connection();
-    return std::async(std::launch::async,
-                      [name = main.databaseName(), password = main.password(), start, end, &slices] {
-                          Database own("VentasPorFacturaLineas");
-                          try {
-                              own.open(name, password);
-                              slices.open(keySpan(own, start, end));
-                          } catch (...) {
-                              slices.open(std::nullopt);  // no one waits for a span that will not come
-                              throw;
-                          }
-                          return readLines(own, slices, taxRates(own));
-                      });
-}
-
-// The lines joined to their documents, in the order of the document and the line: the
-// documents' columns filled in, a credit note's quantity and SubTotal negative, and the
-// lines of a document outside the range (the span holds a few) left out. The tab is made
-// column by column from the two tables, their texts shared.
-std::shared_ptr<ReportTable> joinLines(const Lines& lines, const Documents& d)
-{
-    const ReportTable& own = *lines.table;
-    std::vector<int> kept, documentOf(own.rowCount(), -1);
-    kept.reserve(own.rowCount());
-    for (int row = 0; row < own.rowCount(); ++row) {
-        documentOf[row] = d.rowOf.value(lines.documentKeys[row], -1);
-        if (documentOf[row] >= 0)  // else a document of another day
-            kept.push_back(row);
-    }
-    std::stable_sort(kept.begin(), kept.end(), [&](int a, int b) {
-        return std::pair(documentOf[a], lines.ids[a]) < std::pair(documentOf[b], lines.ids[b]);
-    });
-    std::vector<int> documents(kept.size());
-    for (size_t i = 0; i < kept.size(); ++i)
-        documents[i] = documentOf[kept[i]];
+    std::vector<int> order(lines.ids.size());
+    std::iota(order.begin(), order.end(), 0);
+    const auto byDocumentAndLine = [&](int a, int b) {
+        return std::pair(lines.documents[a], lines.ids[a]) < std::pair(lines.documents[b], lines.ids[b]);
+    };
+    if (!std::is_sorted(order.begin(), order.end(), byDocumentAndLine))
+        std::stable_sort(order.begin(), order.end(), byDocumentAndLine);
+    std::vector<int> documents(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        documents[i] = lines.documents[order[i]];
 
     auto table = std::make_shared<ReportTable>(VentasPorFactura::columns(SalesTab::DetalladoProducto));
     ReportTable& t = *table;
+    const ReportTable& own = *lines.table;
     for (int c = 0; c < t.columnCount(); ++c) {
         if (const int f = documentColumnOf(t.column(c)); f >= 0)
             t.gather(c, *d.table, f, documents);
         else
-            t.gather(c, own, own.columnOf(t.column(c).field), kept);
+            t.gather(c, own, own.columnOf(t.column(c).field), order);
     }
-    const int cantidad = t.columnOf("CANTIDAD"), subTotal = t.columnOf("SUBTOTAL");
-    for (int row = 0; row < t.rowCount(); ++row)
-        if (d.sign(documents[row]) < 0) {
-            t.setNumber(row, cantidad, -t.cell(row, cantidad));
-            t.setNumber(row, subTotal, -t.cell(row, subTotal));
-        }
     return table;
 }
 }
@@ -446,29 +388,16 @@ std::pair<QDate, QDate> VentasPorFactura::defaultRange(const QDate& today)
     return {QDate(today.year(), today.month(), 1), today};
 }
 
-void VentasPorFactura::obtenerDatos(const QDate& start, const QDate& end, const std::function<void(SalesTab)>& filled)
+void VentasPorFactura::obtenerDatos(const QDate& start, const QDate& end)
 {
     if (!start.isValid() || !end.isValid())
         throw AppError("Ingrese la fecha inicial (Del) y la fecha final (Al) del rango.");
     for (SalesTab tab : kSalesTabs)  // what was shown belongs to another range
         tables_[index(tab)] = std::make_shared<ReportTable>(columns(tab));
-    KeySlices slices;
-    std::future<Lines> lines = readLinesBeside(db_, start, end, slices);
-    // Should anything fail here, the other thread stops at its slice and is waited for
-    // (before the slices it takes go); its lines are dropped.
-    const auto stopLines = qScopeGuard([&] { slices.stop(); });
-    const auto fill = [&](SalesTab tab, std::shared_ptr<const ReportTable> table) {
-        tables_[index(tab)] = std::move(table);
-        if (filled)
-            filled(tab);
-    };
     const Documents documents = readDocuments(db_, start, end);
-    fill(SalesTab::Detallado, documents.table);
+    tables_[index(SalesTab::Detallado)] = documents.table;
     const std::vector<Payment> payments = readPayments(db_, documents);
-    fill(SalesTab::DetalladoAP, paymentTab(SalesTab::DetalladoAP, documents, payments));
-    fill(SalesTab::DetalladoFP, paymentTab(SalesTab::DetalladoFP, documents, payments));
-    Lines ours = readLines(db_, slices, taxRates(db_));  // what the other thread has not taken yet
-    Lines all = lines.get();
-    all.append(ours);
-    fill(SalesTab::DetalladoProducto, joinLines(all, documents));
+    tables_[index(SalesTab::DetalladoAP)] = paymentTab(SalesTab::DetalladoAP, documents, payments);
+    tables_[index(SalesTab::DetalladoFP)] = paymentTab(SalesTab::DetalladoFP, documents, payments);
+    tables_[index(SalesTab::DetalladoProducto)] = productTab(readLines(db_, documents), documents);
 }

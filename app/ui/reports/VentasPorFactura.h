@@ -6,7 +6,6 @@
 #include <QDate>
 #include <QString>
 #include <array>
-#include <functional>
 #include <memory>
 
 class Database;
@@ -35,9 +34,8 @@ public:
 
     // Fills the four tabs (qryConsulta, qryConsultaFP, qryDetalladoFP, qryConsultaPorProducto)
     // for the days from `start` to `end`, both included. A failing statement throws AppError
-    // and leaves the tabs it did not fill empty. `filled` hears of each tab as it is done, so
-    // a window can show it while the product lines are still being read.
-    void obtenerDatos(const QDate& start, const QDate& end, const std::function<void(SalesTab)>& filled = {});
+    // and leaves the tabs it did not fill empty.
+    void obtenerDatos(const QDate& start, const QDate& end);
 
     std::shared_ptr<const ReportTable> table(SalesTab tab) const { return tables_[index(tab)]; }
 
