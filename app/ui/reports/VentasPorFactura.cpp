@@ -75,12 +75,43 @@ int columnOf(const ReportColumns& columns, const QString& field)
 // payment of a document outside the range is left out here.
 struct Documents {
     std::shared_ptr<ReportTable> table;
-    std::vector<int> kind;     // TRANSACCION of each row
-    QHash<qint64, int> rowOf;  // IDMOVIMIENTO -> row
+    std::vector<int> kind;  // TRANSACCION of each row
     qint64 firstKey = 0, lastKey = -1;
     int sign(int row) const { return kind[row] == 2 ? -1 : 1; }  // a credit note counts negative
     QVariantList keySpan() const { return {firstKey, lastKey}; }
+
+    // The row of IDMOVIMIENTO `key`; -1 for a document of another day.
+    int rowOf(qint64 key) const
+    {
+        if (!rowByOffset.empty())
+            return key >= firstKey && key <= lastKey ? rowByOffset[key - firstKey] : -1;
+        return rowByKey.value(key, -1);
+    }
+    void index(const std::vector<qint64>& keys);
+
+private:
+    // Each of the lines and payments asks: by the key's place in the span while the span is
+    // not much wider than the range, by a hash when old keys stretch it.
+    std::vector<int> rowByOffset;
+    QHash<qint64, int> rowByKey;
 };
+
+void Documents::index(const std::vector<qint64>& keys)
+{
+    if (keys.empty())
+        return;
+    firstKey = *std::min_element(keys.begin(), keys.end());
+    lastKey = *std::max_element(keys.begin(), keys.end());
+    const qint64 rows = static_cast<qint64>(keys.size());
+    if (lastKey - firstKey < 4 * rows + 4096) {
+        rowByOffset.assign(lastKey - firstKey + 1, -1);
+        for (int row = 0; row < rows; ++row)
+            rowByOffset[keys[row] - firstKey] = row;
+    } else {
+        for (int row = 0; row < rows; ++row)
+            rowByKey.insert(keys[row], row);
+    }
+}
 
 // The order of `count` rows by the keys given, each key one value per row.
 std::vector<int> orderBy(int count, const std::vector<std::vector<qint64>>& keys)
@@ -145,12 +176,7 @@ Documents readDocuments(const Database& db, const QDate& start, const QDate& end
     t.reorder(order);
     d.kind = permuted(d.kind, order);
     ids = permuted(ids, order);
-    for (int row = 0; row < static_cast<int>(ids.size()); ++row)
-        d.rowOf.insert(ids[row], row);
-    if (!ids.empty()) {
-        d.firstKey = *std::min_element(ids.begin(), ids.end());
-        d.lastKey = *std::max_element(ids.begin(), ids.end());
-    }
+    d.index(ids);
     return d;
 }
 
@@ -206,7 +232,7 @@ std::vector<Payment> readPayments(const Database& db, const Documents& d)
                               " FROM MOVIMIENTOPAGO P WHERE P.IDMOVIMIENTO BETWEEN ? AND ?",
                           d.keySpan());
     while (Database::next(q)) {
-        const int document = d.rowOf.value(q.value(0).toLongLong(), -1);
+        const int document = d.rowOf(q.value(0).toLongLong());
         if (document < 0)
             continue;  // a document of another day
         const int form = q.value(2).toInt();
@@ -276,7 +302,7 @@ Lines readLines(const Database& db, const Documents& d)
                               "WHERE D.IDMOVIMIENTO BETWEEN ? AND ? AND D.CANTIDAD > 0 AND D.PRECIO > 0",
                           d.keySpan());
     while (Database::next(q)) {
-        const int document = d.rowOf.value(q.value(0).toLongLong(), -1);
+        const int document = d.rowOf(q.value(0).toLongLong());
         if (document < 0)
             continue;  // a document of another day
         const int row = t.appendRow();

@@ -73,6 +73,21 @@ TEST_F(SalesQueries, ADocumentOfAnotherDayAmongTheRangesKeysIsLeftOutOfEveryTab)
         EXPECT_EQ(column(tab, "DOCUMENTO"), QStringList({"F-1", "F-3"})) << VentasPorFactura::info(tab).queryName.toStdString();
 }
 
+TEST_F(SalesQueries, DocumentsWhoseKeysLieFarApartAreJoinedToTheirLinesAndPayments)
+{
+    sale(kMarch5, "F-1");
+    const qint64 far = 50'000'000;  // another desk's or an imported series
+    env.dm().ExecuteSQL("INSERT INTO MOVIMIENTO (IDMOVIMIENTO, FECHA, TRANSACCION, DOCUMENTO, NOMBRECLIENTE, "
+                        "SUBTOTAL, DESCUENTO, IMPUESTO, TOTAL) VALUES (?, ?, 1, 'F-2', 'CLIENTE', 5, 0, 0, 5)",
+                        {far, kMarch5});
+    data.line(far, "B-2", "ARANDELA", "1", "5");
+    data.payment(far, 2, "5");
+    report.obtenerDatos(kMarch5, kMarch5);
+    EXPECT_EQ(column(SalesTab::DetalladoProducto, "DOCUMENTO"), QStringList({"F-1", "F-2"}));
+    EXPECT_EQ(column(SalesTab::DetalladoProducto, "SUBTOTAL"), QStringList({"10.70", "5.00"}));
+    EXPECT_EQ(column(SalesTab::DetalladoAP, "TARJETA"), QStringList({"0.00", "5.00"}));
+}
+
 TEST_F(SalesQueries, ACreditNoteCountsNegativeInEveryTab)
 {
     sale(kMarch5, "F-1", "26.75");
