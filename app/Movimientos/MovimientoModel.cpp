@@ -264,8 +264,16 @@ void MovimientoModel::leaveField(Field field)
     if ((field == Field::Idt || field == Field::PieLinea1 || field == Field::PieLinea2) &&
         tbMovimiento.text("IDT").trimmed().isEmpty())
         tbMovimiento.setValue("IDT", "C/F");
-    if (field == Field::Enlace && !tbMovimiento.text("ENLACE").isEmpty() && importDocument)
+    if (field != Field::Enlace || tbMovimiento.text("ENLACE").isEmpty() || !importDocument)
+        return;
+    try {
         actImportarExecute();
+    } catch (const AppError&) {
+        // A link that imports nothing is the one to correct.
+        if (tbMovimiento.isEditing())
+            emit focusRequested(Field::Enlace);
+        throw;
+    }
 }
 
 void MovimientoModel::deleteCurrentTransaction()

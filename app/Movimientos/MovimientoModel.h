@@ -70,7 +70,8 @@ public:
     // Closing with a capture: stores what was typed so the capture is resumed next time.
     void keepCaptureForLater();
     // Leaving a field; the customer code and the first two footer lines put "C/F" back
-    // into an empty customer code.
+    // into an empty customer code. Leaving the link imports its document; when that
+    // fails the focus goes back to the link.
     void leaveField(Field field);
 
     // Goes to the transaction with this key (look-up, tests).

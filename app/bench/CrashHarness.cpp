@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "FirebirdEmbedded.h"
+#include "PrinterCatalogue.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,10 +13,12 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <optional>
 
 namespace {
 QString customer(int n) { return QString("CLIENTE %1").arg(n, 5, 10, QChar('0')); }
@@ -48,6 +51,22 @@ QList<qint64> childrenOf(qint64 pid)
     for (const QString& word : readText(QString("/proc/%1/task/%1/children").arg(pid)).split(' ', Qt::SkipEmptyParts))
         children << word.toLongLong();
     return children;
+}
+
+// Kills the spooler simulator the service started as soon as it is seen answering a status
+// request (as reconciliation's counter read is), within `waitMs`. True when it hit.
+bool killSpoolerAtStatus(QProcess& service, const QString& data, qint64 waitMs)
+{
+    QElapsedTimer waiting;
+    waiting.start();
+    while (waiting.elapsed() < waitMs && !service.waitForFinished(1)) {
+        const QList<qint64> children = childrenOf(service.processId());
+        if (!children.isEmpty() && readText(data + "/infiles/INFILE.TXT").contains("<OBTENER_ESTADO_IMP>")) {
+            ::kill(static_cast<pid_t>(children.first()), SIGKILL);
+            return true;
+        }
+    }
+    return false;
 }
 
 class Installation {
@@ -132,10 +151,40 @@ QHash<QString, QList<qint64>> spoolerDocuments(const QString& data)
     return printed;
 }
 
-QString serialOf(const QString& data, bool spooler)
+// The virtual Bematech printer's tape: documents opened, then either closed (their footer
+// ends in the change line) or cancelled; copies repeat an earlier document and are skipped.
+QHash<QString, QList<qint64>> bematechTape(const QString& data)
 {
-    if (!spooler)
+    QHash<QString, QList<qint64>> printed;
+    static const QRegularExpression title("^\\s*FACTURA (\\d{8})\\s*$");
+    std::optional<qint64> number;
+    QString customer;
+    bool copy = false;
+    for (const QString& line : readText(data + "/bematech/journal.txt").split('\n')) {
+        if (line.contains("*** COPIA")) {
+            copy = true;
+        } else if (const auto m = title.match(line); m.hasMatch() && !copy) {
+            number = m.captured(1).toLongLong();
+        } else if (line.startsWith("Cliente: ")) {
+            customer = line.mid(9).trimmed();
+        } else if (line.contains("ANULADA ***")) {
+            number.reset();
+        } else if (line.contains("CAMBIO")) {
+            if (number && !copy)
+                printed[customer] << *number;
+            number.reset();
+            copy = false;
+        }
+    }
+    return printed;
+}
+
+QString serialOf(const QString& data, PrinterFamily family)
+{
+    if (family == PrinterFamily::Hka)
         return "VIRTUAL000001";
+    if (family == PrinterFamily::Bematech)
+        return "BEMAVIRT00001";
     static const QRegularExpression serial("registration_number=([^\\n]*)");
     const auto m = serial.match(readText(data + "/spooler-sim.state"));
     return m.hasMatch() ? m.captured(1).trimmed() : QString();
@@ -143,8 +192,10 @@ QString serialOf(const QString& data, bool spooler)
 
 void check(CrashRunResult& r, const CrashRunOptions& o, Installation& inst)
 {
-    const bool spooler = o.idImpresora >= 5 && o.idImpresora <= 13;
-    const QHash<QString, QList<qint64>> printed = spooler ? spoolerDocuments(inst.data()) : hkaTape(inst.data());
+    const PrinterFamily family = printerFamily(o.idImpresora);
+    const QHash<QString, QList<qint64>> printed = family == PrinterFamily::Spooler    ? spoolerDocuments(inst.data())
+                                                  : family == PrinterFamily::Bematech ? bematechTape(inst.data())
+                                                                                      : hkaTape(inst.data());
     for (const QList<qint64>& numbers : printed)
         r.printed += static_cast<int>(numbers.size());
     for (int n = 1; n <= o.files; ++n) {
@@ -159,7 +210,7 @@ void check(CrashRunResult& r, const CrashRunOptions& o, Installation& inst)
     }
     Database db("crash-harness");
     db.open(inst.data() + "/tarnelkav.fdb", "masterkey");
-    const QString serial = serialOf(inst.data(), spooler);
+    const QString serial = serialOf(inst.data(), family);
     for (auto it = printed.begin(); it != printed.end(); ++it) {
         for (qint64 number : it.value()) {
             const QString documento = serial + " " + QString::number(number).rightJustified(8, '0');
@@ -172,9 +223,18 @@ void check(CrashRunResult& r, const CrashRunOptions& o, Installation& inst)
         }
     }
     r.inDoubt = db.scalar("SELECT COUNT(*) FROM DIARIOIMPRESION WHERE ESTADO = 'EN DUDA'").toInt();
+    r.stillSending = db.scalar("SELECT COUNT(*) FROM DIARIOIMPRESION WHERE ESTADO = 'ENVIANDO'").toInt();
     // Without the journal each of these would have been printed a second time.
     r.foundPrinted = db.scalar("SELECT COUNT(*) FROM DIARIOIMPRESION WHERE NOTA LIKE '%: impreso'").toInt();
     db.close();
+    // The files named on the log lines of a printer that did not answer.
+    QSet<QString> held;
+    static const QRegularExpression file("F\\d{5}\\.txt");
+    for (const QString& line : readText(inst.log()).split('\n'))
+        if (line.contains("no respondio"))
+            for (auto it = file.globalMatch(line); it.hasNext();)
+                held << it.next().captured(0);
+    r.heldForPrinter = static_cast<int>(held.size());
     r.filesLeft = static_cast<int>(QDir(inst.drop(), "*.txt", QDir::Name, QDir::Files).count());
     r.filesLeft += static_cast<int>(QDir(inst.drop() + "/EnDuda", "*.txt", QDir::Name, QDir::Files).count());
 }
@@ -202,13 +262,27 @@ CrashRunResult runCrashHarness(const CrashRunOptions& o)
         db.close();
     }
     dropFiles(inst.drop(), o.files);
-    const bool spooler = o.idImpresora >= 5 && o.idImpresora <= 13;
+    const PrinterFamily family = printerFamily(o.idImpresora);
+    const bool spooler = family == PrinterFamily::Spooler;
     const int limit = 4 * (o.files + o.kills) + 20;
-    const QString tape = spooler ? inst.data() + "/spooler-journal.txt" : inst.data() + "/hka/hka-journal.txt";
+    const QString tape = spooler                                 ? inst.data() + "/spooler-journal.txt"
+                         : family == PrinterFamily::Bematech ? inst.data() + "/bematech/journal.txt"
+                                                             : inst.data() + "/hka/hka-journal.txt";
     while (r.kills < o.kills && inst.starts < limit) {
         QProcess service;
         const qint64 tapeBefore = QFileInfo(tape).size();
         inst.start(service, {"--service", "--once"});
+        if (spooler && o.killAtStatus && random.bounded(2) == 0) {
+            if (killSpoolerAtStatus(service, inst.data(), 4 * startupMs)) {
+                ++r.kills;
+                if (service.waitForFinished(random.bounded(300) + 50))
+                    continue;
+                service.kill();
+                service.waitForFinished(-1);
+                ++r.kills;
+            }
+            continue;
+        }
         // Half the kills land at any moment from the end of the start on; the other half
         // while a document is on its way: once the printer shows work, within a few
         // documents' time.

@@ -20,11 +20,13 @@ ImportEngine::ImportEngine(MovimientoModel& model, ImportHost host)
     if (!importer_ || importer_->timerName().isEmpty())
         return;
     Importer* importer = importer_.get();
-    // Every pass first tries again what the print journal still owes a source.
+    // Every pass first tries again what the print journal still owes a source, and takes
+    // nothing while the printer has not told about a document sent earlier.
     pass_ = std::make_unique<PolledPass>(
         importer->timerName(),
         [this, importer] {
-            reconcilePrintJournal(model_.dm().DbPrincipal, model_.idImpresora());
+            if (!reconcilePrintJournal(model_.dm().DbPrincipal, model_.idImpresora()).heldTransactions.isEmpty())
+                return PassEnd::Waiting;
             return importer->runPass();
         },
         [importer](const QString& error) { return importer->passFailureMessage(error); });
@@ -114,7 +116,14 @@ void ImportEngine::printPolledDocument(const ImportedDocument& doc, int printWai
 {
     model_.actNuevoExecute();
     waitService().wait(500);
-    fillTransaction(model_, doc);
+    try {
+        fillTransaction(model_, doc);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const AppError& e) {
+        // A value the transaction refuses (an empty name): which document it came from.
+        throw AppError(QString("Documento %1: %2").arg(doc.key, e.message()));
+    }
     waitService().wait(100);
     if (!printDocument(printWaitMs))
         throw AppError("Impresion no completada");
@@ -125,7 +134,10 @@ bool ImportEngine::printDocument(int waitMs)
     printing_ = true;
     model_.actImprimirExecute();
     printing_ = false;
+    // The window takes no input while the printer finishes: it says so, rather than look ready.
+    model_.setWaitMessageVisible(true);
     waitService().wait(waitMs);
+    model_.setWaitMessageVisible(false);
     if (!MovimientoModel::ImpresionCompletada)
         return false;
     MovimientoModel::ImpresionCompletada = false;

@@ -70,10 +70,18 @@ int runImportService(bool once)
         pendingSaid = pending;
     };
     sayPending(true);
+    // A pass that waits for the printer says so each time; --once then ends, as the printer
+    // may stay away for long.
     QObject::connect(pass, &PolledPass::passEnded, [&](PassEnd end) {
-        sayPending(end != PassEnd::Idle);
+        if (end == PassEnd::Waiting)
+            log.line(QString(), journalWaitingSummary(dm.DbPrincipal));
+        sayPending(end == PassEnd::Progress || end == PassEnd::Halted);
         if (end == PassEnd::Halted) {
             log.line("Importacion detenida; el documento queda pendiente para el proximo inicio.");
+            QCoreApplication::exit(1);
+        } else if (once && end == PassEnd::Waiting && !stopRequested) {
+            log.line("La impresora no responde; el servicio termina sin imprimir nada mas. Encienda o conecte la impresora y vuelva a "
+                     "iniciar el servicio: se le pregunta de nuevo por el documento en espera.");
             QCoreApplication::exit(1);
         } else if (stopRequested || (once && end == PassEnd::Idle)) {
             QCoreApplication::exit(0);

@@ -11,6 +11,7 @@ enum class PassEnd {
     Idle,      // nothing was pending
     Progress,  // something was handled, or is not ready yet
     Halted,    // an error or a print not completed: the timer stays stopped
+    Waiting,   // a document waits for the printer to say whether it printed it: nothing was taken
 };
 
 class PolledPass : public QObject {

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 
 FieldBinder::FieldBinder(Dataset* dataset, QObject* parent) : QObject(parent), dataset_(dataset)
 {
@@ -83,6 +84,7 @@ void FieldBinder::markDirty(QWidget* editor)
         return;
     }
     b->dirty = true;
+    b->refused = false;
 }
 
 void FieldBinder::storeNow(QWidget* editor)
@@ -101,7 +103,7 @@ void FieldBinder::bindText(QLineEdit* editor, const QString& field, const QStrin
     bindings_.push_back({editor, field, Binding::Kind::Text, false, format});
     connect(editor, &QLineEdit::textEdited, this, [this, editor] { markDirty(editor); });
     connect(editor, &QLineEdit::editingFinished, this, [this, editor] {
-        if (Binding* b = find(editor); b && b->dirty)
+        if (Binding* b = find(editor); b && b->dirty && !b->refused)
             store(*b);
     });
     reload();
@@ -171,16 +173,21 @@ QVariant FieldBinder::editorValue(const Binding& b) const
 
 bool FieldBinder::store(Binding& b)
 {
+    if (reporting_)
+        return false;
     if (!b.editor || !dataset_->isEditing())
         return true;
     try {
         const QVariant value = editorValue(b);
         b.dirty = false;
+        b.refused = false;
         dataset_->setValue(b.field, value);
         show(b);  // the stored form (trimmed, rounded) or a value a rule put back
         return true;
     } catch (const AppError& e) {
         b.dirty = true;  // the typed text stays for the operator to correct
+        b.refused = true;
+        const QScopedValueRollback<bool> reporting(reporting_, true);
         b.editor->setFocus(Qt::OtherFocusReason);
         return reportDatasetFailure(e);
     }

@@ -54,6 +54,9 @@ private:
         enum class Kind { Text, Memo, Check, Choice, WriteOnly } kind;
         bool dirty = false;
         QString format;
+        // The typed value was just refused and not changed since: leaving the editor does
+        // not offer it again (the window that moved the focus has already said why).
+        bool refused = false;
     };
     bool startEditing();
     bool store(Binding& b);
@@ -68,4 +71,7 @@ private:
     Dataset* dataset_;
     QVector<Binding> bindings_;
     bool loading_ = false;
+    // A refused value is being reported: the focus going back to its editor takes the
+    // focus from another one, and that must not store (and refuse) it a second time.
+    bool reporting_ = false;
 };

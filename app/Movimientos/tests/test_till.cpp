@@ -1,5 +1,6 @@
 // The transaction window at the till, by keyboard alone: a whole sale and its credit note
 // printed on the virtual HKA printer, and the traps a cashier met before.
+#include "ModalLikeNotifier.h"
 #include "TConsultaIBX.h"
 #include "Settings.h"
 #include "Till.h"
@@ -17,24 +18,6 @@ QString hkaCommands(const Till& till)
     QFile log(till.env.dataFolder() + "/hka/hka-commands.log");
     return log.open(QIODevice::ReadOnly) ? QString::fromLatin1(log.readAll()) : QString();
 }
-
-// A modal box takes the focus from the window and gives it back when it closes; this
-// notifier does the same to the window's focus, so a message that would come back
-// forever shows up as many messages (cut short after a few).
-struct ModalLikeNotifier : RecordingNotifier {
-    void message(const QString& text, Kind kind) override
-    {
-        RecordingNotifier::message(text, kind);
-        if (messages.size() <= 5)
-            bounceActivation();
-    }
-    static void bounceActivation()
-    {
-        QWidget* window = QApplication::activeWindow();
-        QApplication::setActiveWindow(nullptr);
-        QApplication::setActiveWindow(window);
-    }
-};
 
 // The focus owner's name: a cell editor counts as its grid.
 QString focusName(const Till& till)

@@ -58,6 +58,8 @@ void assign(PrinterState& state, std::string_view key, long long value) {
         *counter->second = static_cast<int>(value);
     } else if (key == "grandTotal") {
         state.grandTotalCents = value;
+    } else if (key == "tapeBytes") {
+        state.tapeBytes = value;
     } else if (key.starts_with("invoicesToday.")) {
         assignTotals(state.invoicesToday, key.substr(14), value);
     } else if (key.starts_with("creditNotesToday.")) {
@@ -77,6 +79,7 @@ std::string serializeState(const PrinterState& state) {
     out << "grandTotal=" << state.grandTotalCents << '\n';
     writeTotals(out, "invoicesToday", state.invoicesToday);
     writeTotals(out, "creditNotesToday", state.creditNotesToday);
+    if (state.tapeBytes >= 0) out << "tapeBytes=" << state.tapeBytes << '\n';
     return out.str();
 }
 
@@ -96,8 +99,9 @@ PrinterState parseState(std::string_view text) {
         if (equals == std::string_view::npos)
             throw std::runtime_error("bad printer state line: " + std::string(line));
         const std::string_view key = line.substr(0, equals);
-        const long long value = isCounter(key) ? parseNumber(line.substr(equals + 1), line, 0, kLargestCounter)
-                                               : parseNumber(line.substr(equals + 1), line, -kLargestAmount, kLargestAmount);
+        const long long lowest = isCounter(key) || key == "tapeBytes" ? 0 : -kLargestAmount;
+        const long long highest = isCounter(key) ? kLargestCounter : kLargestAmount;
+        const long long value = parseNumber(line.substr(equals + 1), line, lowest, highest);
         assign(state, key, value);
     }
     if (!formatSeen) throw std::runtime_error("printer state without \"" + std::string(kFormatLine) + "\" line");

@@ -26,6 +26,9 @@ struct PrinterState {
     long long grandTotalCents = 0;  // all invoices ever, never reset
     SalesTotals invoicesToday;
     SalesTotals creditNotesToday;
+    // The tape's length in bytes when this state was saved; anything past it was printed by a
+    // call the state never took in. -1: not recorded (a state file from before it was kept).
+    long long tapeBytes = -1;
 
     bool operator==(const PrinterState&) const = default;
 };

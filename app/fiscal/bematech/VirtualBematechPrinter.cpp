@@ -43,7 +43,11 @@ void validateSettings(const VirtualBematechSettings& settings) {
 
 PrinterState loadState(const std::filesystem::path& file) {
     const auto text = readWholeFile(file);
-    if (!text) return {};
+    if (!text) {
+        PrinterState fresh;
+        fresh.tapeBytes = 0;  // a printer that never saved its state has issued nothing
+        return fresh;
+    }
     try {
         return parseState(*text);
     } catch (const std::runtime_error& error) {
@@ -82,6 +86,11 @@ VirtualBematechPrinter::VirtualBematechPrinter(VirtualBematechSettings settings)
     validateSettings(settings_);
     std::filesystem::create_directories(settings_.folder);
     state_ = loadState(fileInFolder(kStateFile));
+    // A kill between printing and saving the state left lines the fiscal memory never took
+    // in (a document that was never issued): the paper of a real printer would show it cut
+    // short, the numbers say it does not exist.
+    if (state_.tapeBytes >= 0 && tapeBytes() > static_cast<std::uintmax_t>(state_.tapeBytes))
+        cutTapeTo(static_cast<std::uintmax_t>(state_.tapeBytes));
 }
 
 int VirtualBematechPrinter::call(std::string_view name, const std::function<int()>& body,
@@ -137,9 +146,35 @@ void VirtualBematechPrinter::printInDocument(const TapeLines& lines) {
     documentTape_.insert(documentTape_.end(), lines.begin(), lines.end());
 }
 
+void VirtualBematechPrinter::printAndSave(const TapeLines& lines, const PrinterState& state,
+                                          const std::function<void()>& alongside) {
+    const std::uintmax_t before = tapeBytes();
+    try {
+        printOnTape(lines);
+        if (alongside) alongside();
+        saveState(state);
+    } catch (...) {
+        cutTapeTo(before);
+        throw;
+    }
+}
+
 void VirtualBematechPrinter::saveState(const PrinterState& state) {
-    writeFileAtomically(fileInFolder(kStateFile), serializeState(state));
-    state_ = state;
+    PrinterState saved = state;
+    saved.tapeBytes = static_cast<long long>(tapeBytes());
+    writeFileAtomically(fileInFolder(kStateFile), serializeState(saved));
+    state_ = saved;
+}
+
+std::uintmax_t VirtualBematechPrinter::tapeBytes() const {
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(journalPath(), error);
+    return error ? 0 : bytes;
+}
+
+void VirtualBematechPrinter::cutTapeTo(std::uintmax_t bytes) const {
+    std::error_code error;
+    if (std::filesystem::exists(journalPath(), error)) std::filesystem::resize_file(journalPath(), bytes, error);
 }
 
 void VirtualBematechPrinter::resetDocument() {
@@ -328,9 +363,9 @@ int VirtualBematechPrinter::Bematech_FI_FinalizarCierreCupon(const std::string& 
             const TapeLines footer = footerLines(document_->paidCents() - document_->totals().totalCents, message);
             TapeLines wholeDocument = documentTape_;
             wholeDocument.insert(wholeDocument.end(), footer.begin(), footer.end());
-            printOnTape(footer);
-            writeFileAtomically(fileInFolder(kLastDocumentFile), tapeText(wholeDocument));
-            saveState(stateAfterFinishing(state_, *document_));
+            printAndSave(footer, stateAfterFinishing(state_, *document_), [&] {
+                writeFileAtomically(fileInFolder(kLastDocumentFile), tapeText(wholeDocument));
+            });
             resetDocument();
             return Ok;
         },
@@ -342,10 +377,9 @@ int VirtualBematechPrinter::Bematech_FI_AnulaCupon() {
         "Bematech_FI_AnulaCupon",
         [&] {
             if (!document_) return Ok;
-            printOnTape(cancellationLines(*document_, stamp()));
             PrinterState cancelled = state_;
             ++cancelled.cancelledToday;
-            saveState(cancelled);
+            printAndSave(cancellationLines(*document_, stamp()), cancelled);
             resetDocument();
             return Ok;
         },
@@ -366,7 +400,7 @@ int VirtualBematechPrinter::Bematech_FI_CopiaUltimaFactura() {
             TapeLines copy = copyHeaderLines(stamp());
             const TapeLines original = tapeLinesOf(*lastDocument);
             copy.insert(copy.end(), original.begin(), original.end());
-            printOnTape(copy);
+            printAndSave(copy, state_);
             return Ok;
         },
         [] { return std::string(); });
@@ -378,7 +412,7 @@ int VirtualBematechPrinter::Bematech_FI_AccionaGuillotinaMFD(int mode) {
         [&] {
             if (document_ || settings_.paperOut) return ExecutionError;
             if (mode != 0 && mode != 1) return InvalidParameter;
-            printOnTape(paperCutLines());
+            printAndSave(paperCutLines(), state_);
             return Ok;
         },
         [&] { return describeCall(mode); });
@@ -389,7 +423,7 @@ int VirtualBematechPrinter::Bematech_FI_LecturaX() {
         "Bematech_FI_LecturaX",
         [&] {
             if (document_ || settings_.paperOut) return ExecutionError;
-            printOnTape(reportLines("LECTURA X", state_, stamp()));
+            printAndSave(reportLines("LECTURA X", state_, stamp()), state_);
             return Ok;
         },
         [] { return std::string(); });
@@ -406,8 +440,7 @@ int VirtualBematechPrinter::Bematech_FI_ReduccionZ(const std::string& date, cons
             nextDay.lastCreditNote = state_.lastCreditNote;
             nextDay.grandTotalCents = state_.grandTotalCents;
             nextDay.lastZReport = state_.lastZReport + 1;
-            printOnTape(reportLines("REDUCCION Z " + zeroPadded(nextDay.lastZReport, 4), state_, stamp()));
-            saveState(nextDay);
+            printAndSave(reportLines("REDUCCION Z " + zeroPadded(nextDay.lastZReport, 4), state_, stamp()), nextDay);
             return Ok;
         },
         [&] { return describeCall(date, time); });

@@ -75,7 +75,13 @@ private:
 
     void printOnTape(const bematech::TapeLines& lines);
     void printInDocument(const bematech::TapeLines& lines);
+    // Prints `lines`, runs `alongside`, then saves `state` with the tape's new length. Should
+    // any of it fail, the tape is cut back: it never shows what the state does not hold.
+    void printAndSave(const bematech::TapeLines& lines, const bematech::PrinterState& state,
+                      const std::function<void()>& alongside = {});
     void saveState(const bematech::PrinterState& state);
+    std::uintmax_t tapeBytes() const;
+    void cutTapeTo(std::uintmax_t bytes) const;
     void resetDocument();
 
     std::chrono::system_clock::time_point now() const;

@@ -6,18 +6,27 @@
 
 using namespace bematech_calls;
 
-std::optional<PrinterCounters> readBematechCounters(int, QString& why)
+namespace {
+// The printer was not reached: it may answer a moment later.
+bool unreached(int code)
+{
+    namespace C = fiscal::BematechCode;
+    return code == C::CommunicationError || code == C::PortOpenError || code == C::PrinterOffline ||
+           code == C::StatusFileError;
+}
+}
+
+CounterReading readBematechCounters(int)
 {
     fiscal::BematechLibrary& library = bematechLibrary();
     PrinterCounters counters;
-    counters.serial = readSerial(library);  // AppError: the caller gives its text as the reason
+    counters.serial = readSerial(library);  // AppError: not answered, the caller gives its text as the reason
     for (int kind = 1; kind <= 2; ++kind) {
         const Counter counter = readCounter(library, kind);
-        if (counter.code != fiscal::BematechCode::Ok) {
-            why = TextoErrorBematech(counter.code);
-            return std::nullopt;
-        }
+        if (counter.code != fiscal::BematechCode::Ok)
+            return unreached(counter.code) ? CounterReading::noAnswer(TextoErrorBematech(counter.code))
+                                           : CounterReading::cannotTell(TextoErrorBematech(counter.code));
         counters.lastNumber[static_cast<size_t>(kind - 1)] = counter.lastNumber;
     }
-    return counters;
+    return CounterReading::of(counters);
 }

@@ -3,4 +3,4 @@
 // last invoice and credit note numbers (the model prints no debit notes).
 #include "PrinterCounters.h"
 
-std::optional<PrinterCounters> readBematechCounters(int idImpresora, QString& why);
+CounterReading readBematechCounters(int idImpresora);

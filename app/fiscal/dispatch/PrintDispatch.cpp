@@ -116,7 +116,9 @@ QString storedDocumento(MovimientoModel& model)
 }
 
 // Reconciliation before a print. True when the window's own transaction turned out to be
-// printed already (an answer lost, a crash): it is then finished, not printed again.
+// printed already (an answer lost, a crash): it is then finished, not printed again. Nothing
+// is printed while the printer has not told about an earlier document: a new one would move
+// the counter that document is judged by.
 bool settleEarlierPrints(MovimientoModel& model)
 {
     const ReconcileOutcome found = reconcilePrintJournal(model.dm().DbPrincipal, model.idImpresora());
@@ -125,10 +127,18 @@ bool settleEarlierPrints(MovimientoModel& model)
                                + found.lines.join("\n"),
                            Notifier::Kind::Warning);
     const QString documento = storedDocumento(model);
+    const qlonglong id = model.tbMovimiento.integer("IDMOVIMIENTO");
+    if (!found.heldTransactions.isEmpty() && !found.heldTransactions.contains(id))
+        fail("La impresora no responde y aun no dice si imprimio un documento anterior; no se imprime otro antes. "
+             "Revise que este encendida y conectada y vuelva a intentarlo.\n"
+             + found.lines.join("\n"));
     if (documento == kEnProceso)
         return false;
-    const qlonglong id = model.tbMovimiento.integer("IDMOVIMIENTO");
     model.gotoMovimiento(id);
+    if (found.heldTransactions.contains(id))
+        fail("La impresora no respondio: aun no se sabe si el documento se imprimio. Queda en espera y se le pregunta de "
+             "nuevo antes de la proxima impresion, en cada pasada y al abrir Movimientos; revise que este encendida y "
+             "conectada.");
     if (documento.startsWith("EN DUDA"))
         fail("El documento quedo EN DUDA: la impresora no permite saber si se imprimio. Revise el papel y decida en "
              "\"Documentos en duda\".");
@@ -298,8 +308,9 @@ void installPrintDispatch(MovimientoModel& model)
             const ReconcileOutcome found = reconcilePrintJournal(m.dm().DbPrincipal, m.idImpresora());
             if (!found.lines.isEmpty())
                 notifier().message("Diario de impresion: " + found.lines.join("\n"),
-                                   found.inDoubtTransactions.isEmpty() ? Notifier::Kind::Information
-                                                                       : Notifier::Kind::Warning);
+                                   found.inDoubtTransactions.isEmpty() && found.heldTransactions.isEmpty()
+                                       ? Notifier::Kind::Information
+                                       : Notifier::Kind::Warning);
         } catch (const AppError& e) {
             notifier().message("No se pudo revisar el diario de impresion: " + e.message(), Notifier::Kind::Error);
         }

@@ -3,6 +3,6 @@
 // invoice, credit note and debit note numbers), for the print journal's reconciliation.
 #include "PrinterCounters.h"
 
-std::optional<PrinterCounters> readHkaCounters(int idImpresora, QString& why);
+CounterReading readHkaCounters(int idImpresora);
 // A last number as S1 gives it; none when the field is not a number.
 std::optional<qint64> hkaNumber(const QString& field);

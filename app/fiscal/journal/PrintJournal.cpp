@@ -76,6 +76,7 @@ QString journalStateCaption(JournalState state)
 }
 
 QString inDoubtMarker(qlonglong journalId) { return QString("EN DUDA %1").arg(journalId); }
+QString heldMarker(qlonglong journalId) { return QString("ENVIANDO %1").arg(journalId); }
 
 qlonglong PrintJournal::open(const JournalEntry& e)
 {

@@ -46,6 +46,10 @@ struct JournalEntry {
 // The DOCUMENTO an in-doubt transaction carries instead of "EN PROCESO": it keeps the
 // transaction out of the captures an opening cleans up, and out of the print queries.
 QString inDoubtMarker(qlonglong journalId);
+// The DOCUMENTO a transaction carries while its printer has not answered whether it printed
+// it: kept out of the captures and the print queries like one in doubt, until the printer
+// tells.
+QString heldMarker(qlonglong journalId);
 
 class PrintJournal {
 public:

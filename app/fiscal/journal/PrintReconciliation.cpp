@@ -23,12 +23,81 @@ QString describe(const JournalEntry& e)
 void setInDoubt(const Database& db, const JournalEntry& e, const QString& why)
 {
     db.inTransaction([&] {
-        db.exec("UPDATE MOVIMIENTO SET DOCUMENTO = ? WHERE IDMOVIMIENTO = ? AND DOCUMENTO = ?",
-                {inDoubtMarker(e.id), e.idMovimiento, kEnProceso});
+        db.exec("UPDATE MOVIMIENTO SET DOCUMENTO = ? WHERE IDMOVIMIENTO = ? AND DOCUMENTO IN (?, ?)",
+                {inDoubtMarker(e.id), e.idMovimiento, kEnProceso, heldMarker(e.id)});
         PrintJournal(db).move(e.id, JournalState::InDoubt, why);
     });
     if (journalSourceHooks().setAside)
         journalSourceHooks().setAside(e);
+}
+
+// A capture typed by hand is moved to a new key above every other, with its lines and
+// payments, and becomes a capture again: the next opening of Movimientos resumes the last
+// transaction (an older capture would be cleaned up). Returns the new key.
+qlonglong makeLastCapture(const Database& db, const JournalEntry& e)
+{
+    const qlonglong key = db.scalar("SELECT COALESCE(MAX(IDMOVIMIENTO), 0) + 1 FROM MOVIMIENTO").toLongLong();
+    QStringList columns, values;
+    QSqlQuery q = db.exec("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'MOVIMIENTO' "
+                          "AND RDB$FIELD_NAME NOT IN ('IDMOVIMIENTO', 'DOCUMENTO') ORDER BY RDB$FIELD_POSITION");
+    while (Database::next(q))
+        columns << q.value(0).toString();
+    db.exec(QString("INSERT INTO MOVIMIENTO (IDMOVIMIENTO, DOCUMENTO, %1) SELECT ?, ?, %1 FROM MOVIMIENTO "
+                    "WHERE IDMOVIMIENTO = ?")
+                .arg(columns.join(", ")),
+            {key, kEnProceso, e.idMovimiento});
+    for (const char* table : {"MOVIMIENTODETALLE", "MOVIMIENTOPAGO"})
+        db.exec(QString("UPDATE %1 SET IDMOVIMIENTO = ? WHERE IDMOVIMIENTO = ?").arg(table), {key, e.idMovimiento});
+    db.exec("DELETE FROM MOVIMIENTO WHERE IDMOVIMIENTO = ?", {e.idMovimiento});
+    return key;
+}
+
+// Each desk has at most one capture of each kind.
+bool captureOpen(const Database& db, int transaccion)
+{
+    return db.scalar("SELECT COUNT(*) FROM MOVIMIENTO WHERE TRANSACCION = ? AND DOCUMENTO = ? AND PUESTO = ?",
+                     {transaccion, kEnProceso, settings().desk()})
+               .toInt() > 0;
+}
+
+// The printer did not answer: the entry stays sending and its transaction is held out of the
+// captures an opening cleans up and out of the print queries; a file stays in the drop
+// folder, which the pass does not look at while a document waits (nothing is printed ahead
+// of it: a later document would move the counter this one is judged by).
+void holdForPrinter(const Database& db, const JournalEntry& e, const QString& why)
+{
+    db.inTransaction([&] {
+        db.exec("UPDATE MOVIMIENTO SET DOCUMENTO = ? WHERE IDMOVIMIENTO = ? AND DOCUMENTO = ?",
+                {heldMarker(e.id), e.idMovimiento, kEnProceso});
+        if (e.nota != why)
+            PrintJournal(db).note(e.id, why);
+    });
+}
+
+// Not printed. A transaction that was held goes back to what an unprinted document is after an
+// opening: one with a source is dropped and its source (still in place) is taken again as new;
+// one typed by hand becomes the desk's last capture, to be printed with "Guardar".
+void settleNotPrinted(const Database& db, const JournalEntry& e, const QString& why, ReconcileOutcome& out)
+{
+    const bool held = db.scalar("SELECT DOCUMENTO FROM MOVIMIENTO WHERE IDMOVIMIENTO = ?", {e.idMovimiento})
+                          .toString() == heldMarker(e.id);
+    const bool hasSource = !e.archivo.isEmpty() || !e.enlace.isEmpty();
+    if (held && !hasSource && captureOpen(db, e.transaccion)) {
+        const QString note = why + QString("; hay otra %1 en captura: decida al terminarla").arg(kindWord(e.transaccion));
+        setInDoubt(db, e, note);
+        out.inDoubtTransactions << e.idMovimiento;
+        out.lines << QString("%1 EN DUDA: %2").arg(describe(e), note);
+        return;
+    }
+    QString note = why;
+    db.inTransaction([&] {
+        if (held && hasSource)
+            db.exec("DELETE FROM MOVIMIENTO WHERE IDMOVIMIENTO = ? AND DOCUMENTO = ?", {e.idMovimiento, heldMarker(e.id)});
+        else if (held)
+            note += QString("; es la captura %1").arg(makeLastCapture(db, e));
+        PrintJournal(db).move(e.id, JournalState::NotPrinted, note);
+    });
+    out.lines << QString("%1: %2; se imprime de nuevo").arg(describe(e), note);
 }
 
 // The number into MOVIMIENTO, in the same commit as the step of the journal.
@@ -37,9 +106,9 @@ bool storeNumber(const Database& db, const JournalEntry& e)
     bool stored = false;
     db.inTransaction([&] {
         const int changed = db.exec("UPDATE MOVIMIENTO SET DOCUMENTO = ?, FECHA = COALESCE(?, FECHA), FLAGIMPRESO = 1 "
-                                    "WHERE IDMOVIMIENTO = ? AND DOCUMENTO IN (?, ?)",
+                                    "WHERE IDMOVIMIENTO = ? AND DOCUMENTO IN (?, ?, ?)",
                                     {e.documento, e.printerDate.isValid() ? QVariant(e.printerDate) : QVariant(),
-                                     e.idMovimiento, kEnProceso, inDoubtMarker(e.id)})
+                                     e.idMovimiento, kEnProceso, inDoubtMarker(e.id), heldMarker(e.id)})
                                 .numRowsAffected();
         QSqlQuery q = db.exec("SELECT DOCUMENTO FROM MOVIMIENTO WHERE IDMOVIMIENTO = ?", {e.idMovimiento});
         stored = changed > 0 || (Database::next(q) && q.value(0).toString() == e.documento);
@@ -50,12 +119,14 @@ bool storeNumber(const Database& db, const JournalEntry& e)
 }
 }
 
-SendingVerdict judgeSending(const JournalEntry& e, const std::optional<PrinterCounters>& counters,
-                            const QString& unread)
+SendingVerdict judgeSending(const JournalEntry& e, const CounterReading& reading)
 {
     using K = SendingVerdict::Kind;
+    if (!reading.answered)
+        return {K::Unanswered, {}, "la impresora no respondio: " + reading.why};
+    const std::optional<PrinterCounters>& counters = reading.counters;
     if (!counters)
-        return {K::InDoubt, {}, "la impresora no pudo informar su contador: " + unread};
+        return {K::InDoubt, {}, "la impresora no pudo informar su contador: " + reading.why};
     if (counters->serial.trimmed() != e.serial.trimmed())
         return {K::InDoubt, {},
                 QString("la impresora conectada (%1) no es la que recibio el documento (%2)").arg(counters->serial, e.serial)};
@@ -108,19 +179,20 @@ ReconcileOutcome reconcilePrintJournal(const Database& db, int idImpresora)
     ReconcileOutcome out;
     PrintJournal journal(db);
     const QVector<JournalEntry> open = journal.unfinished();
-    std::optional<PrinterCounters> counters;
-    QString unread;
-    bool read = false;
+    std::optional<CounterReading> reading;
     for (JournalEntry e : open) {
         if (e.state == JournalState::Sending) {
-            if (!read) {
-                counters = readPrinterCounters(idImpresora, unread);
-                read = true;
+            if (!reading)
+                reading = readPrinterCounters(idImpresora);
+            const SendingVerdict v = judgeSending(e, *reading);
+            if (v.kind == SendingVerdict::Kind::Unanswered) {
+                holdForPrinter(db, e, v.why);
+                out.heldTransactions << e.idMovimiento;
+                out.lines << QString("%1 espera a la impresora: %2").arg(describe(e), v.why);
+                continue;
             }
-            const SendingVerdict v = judgeSending(e, counters, unread);
             if (v.kind == SendingVerdict::Kind::NotPrinted) {
-                journal.move(e.id, JournalState::NotPrinted, v.why);
-                out.lines << QString("%1: %2; se imprime de nuevo").arg(describe(e), v.why);
+                settleNotPrinted(db, e, v.why, out);
                 continue;
             }
             if (v.kind == SendingVerdict::Kind::InDoubt) {
@@ -145,27 +217,6 @@ ReconcileOutcome reconcilePrintJournal(const Database& db, int idImpresora)
 }
 
 namespace {
-// A capture typed by hand is moved to a new key above every other, with its lines and
-// payments, and becomes a capture again: the next opening of Movimientos resumes the last
-// transaction (an older capture would be cleaned up). Returns the new key.
-qlonglong makeLastCapture(const Database& db, const JournalEntry& e)
-{
-    const qlonglong key = db.scalar("SELECT COALESCE(MAX(IDMOVIMIENTO), 0) + 1 FROM MOVIMIENTO").toLongLong();
-    QStringList columns, values;
-    QSqlQuery q = db.exec("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'MOVIMIENTO' "
-                          "AND RDB$FIELD_NAME NOT IN ('IDMOVIMIENTO', 'DOCUMENTO') ORDER BY RDB$FIELD_POSITION");
-    while (Database::next(q))
-        columns << q.value(0).toString();
-    db.exec(QString("INSERT INTO MOVIMIENTO (IDMOVIMIENTO, DOCUMENTO, %1) SELECT ?, ?, %1 FROM MOVIMIENTO "
-                    "WHERE IDMOVIMIENTO = ?")
-                .arg(columns.join(", ")),
-            {key, kEnProceso, e.idMovimiento});
-    for (const char* table : {"MOVIMIENTODETALLE", "MOVIMIENTOPAGO"})
-        db.exec(QString("UPDATE %1 SET IDMOVIMIENTO = ? WHERE IDMOVIMIENTO = ?").arg(table), {key, e.idMovimiento});
-    db.exec("DELETE FROM MOVIMIENTO WHERE IDMOVIMIENTO = ?", {e.idMovimiento});
-    return key;
-}
-
 JournalEntry inDoubtEntry(const Database& db, qlonglong journalId)
 {
     const std::optional<JournalEntry> e = PrintJournal(db).entry(journalId);
@@ -200,11 +251,7 @@ void markInDoubtToPrintAgain(const Database& db, qlonglong journalId)
             db.exec("DELETE FROM MOVIMIENTO WHERE IDMOVIMIENTO = ? AND DOCUMENTO = ?",
                     {e.idMovimiento, inDoubtMarker(e.id)});
         } else {
-            const int busy = db.scalar("SELECT COUNT(*) FROM MOVIMIENTO WHERE TRANSACCION = ? AND DOCUMENTO = ? "
-                                       "AND PUESTO = ?",
-                                       {e.transaccion, kEnProceso, settings().desk()})
-                                 .toInt();
-            if (busy > 0)
+            if (captureOpen(db, e.transaccion))
                 throw AppError(QString("Hay otra %1 en captura. Imprimala o cancelela en Movimientos y vuelva a "
                                        "intentarlo.")
                                    .arg(kindWord(e.transaccion)));
@@ -234,4 +281,16 @@ QString journalPendingSummary(const Database& db)
     if (owed > 0)
         parts << QString("%1 documento(s) impreso(s) cuyo origen aun no recibe el numero (se reintenta)").arg(owed);
     return parts.join(". ");
+}
+
+QString journalWaitingSummary(const Database& db)
+{
+    QStringList waiting;
+    for (const JournalEntry& e : PrintJournal(db).entries({JournalState::Sending}))
+        waiting << QString("%1 (%2)").arg(describe(e), e.nota);
+    if (waiting.isEmpty())
+        return {};
+    return QString("%1 documento(s) esperan a que la impresora diga si los imprimio; no se imprime nada mas antes: %2")
+        .arg(waiting.size())
+        .arg(waiting.join("; "));
 }

@@ -4,7 +4,10 @@
 //   Sending: the printer's last number of that kind moved by one since the entry was
 //     written: the document was printed (its number is stored, its source finished, and it
 //     is not printed again); it did not move: not printed, it is printed as usual; any other
-//     movement, another printer, or a printer that cannot tell: in doubt, for a person.
+//     movement, another printer, or a printer that answers but cannot tell: in doubt, for a
+//     person. A printer that does not answer at all leaves the entry sending, its transaction
+//     held (heldMarker) and its source where it is; it is asked again at the next
+//     reconciliation, and nothing else is printed on it before it has told.
 //   Printed, Stored, WrittenBack: the steps left are carried out (a write-back that fails
 //     stays owed and is tried again next time).
 #include "PrintJournal.h"
@@ -15,17 +18,16 @@
 class Database;
 
 struct SendingVerdict {
-    enum class Kind { Printed, NotPrinted, InDoubt } kind;
+    enum class Kind { Printed, NotPrinted, InDoubt, Unanswered } kind;
     QString documento;  // Printed: the number the document got
     QString why;        // the words for the journal's note
 };
-// `counters` none: the printer could not be read, for the reason `unread`.
-SendingVerdict judgeSending(const JournalEntry& entry, const std::optional<PrinterCounters>& counters,
-                            const QString& unread);
+SendingVerdict judgeSending(const JournalEntry& entry, const CounterReading& reading);
 
 struct ReconcileOutcome {
     QList<qlonglong> printedTransactions;  // IDMOVIMIENTO found printed (they must not be printed again)
     QList<qlonglong> inDoubtTransactions;  // IDMOVIMIENTO just set aside in doubt
+    QList<qlonglong> heldTransactions;     // IDMOVIMIENTO still sending: the printer did not answer
     int stillOwed = 0;                     // sources that have not learned their number yet
     QStringList lines;                     // one line per finding, for the service log
 };
@@ -46,3 +48,5 @@ void markInDoubtToPrintAgain(const Database& db, qlonglong journalId);
 // One line on what waits for a person or a source: the documents in doubt and the sources
 // still owed their number; empty when nothing does.
 QString journalPendingSummary(const Database& db);
+// One line on the documents still sending, waiting for the printer to answer; empty when none.
+QString journalWaitingSummary(const Database& db);

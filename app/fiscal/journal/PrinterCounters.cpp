@@ -14,18 +14,15 @@ QHash<PrinterFamily, CounterReader>& readers()
 
 void setCounterReader(PrinterFamily family, CounterReader reader) { readers()[family] = std::move(reader); }
 
-std::optional<PrinterCounters> readPrinterCounters(int idImpresora, QString& why)
+CounterReading readPrinterCounters(int idImpresora)
 {
     const CounterReader reader = readers().value(printerFamily(idImpresora));
-    if (!reader) {
-        why = "este modelo de impresora no informa sus contadores";
-        return std::nullopt;
-    }
+    if (!reader)
+        return CounterReading::cannotTell("este modelo de impresora no informa sus contadores");
     try {
-        return reader(idImpresora, why);
+        return reader(idImpresora);
     } catch (const AppError& e) {
-        why = e.message();
-        return std::nullopt;
+        return CounterReading::noAnswer(e.message());
     }
 }
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 
 struct PrinterCounters {
     QString serial;
@@ -22,12 +23,26 @@ struct PrinterCounters {
     }
 };
 
-// Reads the counters of printer model `idImpresora`; none, with the reason in `why`, when the
-// printer does not answer or does not keep them.
-using CounterReader = std::function<std::optional<PrinterCounters>(int idImpresora, QString& why)>;
+// What came of asking the printer. Without counters, it matters whether the printer answered:
+// one that did not (off, out of reach, timed out, its port busy, its spooler program not
+// running or killed) may tell a moment later; one that answered without them (no counters
+// kept, none for that kind) never will.
+struct CounterReading {
+    std::optional<PrinterCounters> counters;
+    bool answered = true;
+    QString why;  // no counters: the reason
+
+    static CounterReading of(PrinterCounters counters) { return {std::move(counters), true, {}}; }
+    static CounterReading noAnswer(QString why) { return {std::nullopt, false, std::move(why)}; }
+    static CounterReading cannotTell(QString why) { return {std::nullopt, true, std::move(why)}; }
+};
+
+// Reads the counters of printer model `idImpresora`.
+using CounterReader = std::function<CounterReading(int idImpresora)>;
 
 void setCounterReader(PrinterFamily family, CounterReader reader);
-std::optional<PrinterCounters> readPrinterCounters(int idImpresora, QString& why);
+// An AppError out of the reader is an exchange that failed: no answer.
+CounterReading readPrinterCounters(int idImpresora);
 
 // The fiscal number as the drivers store it: registration number, one space, 8 digits.
 QString fiscalNumber(const QString& serial, qint64 number);

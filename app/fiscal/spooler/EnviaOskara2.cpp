@@ -53,8 +53,7 @@ public:
         const QDate printerDate = answerDate(ask(kDate), 2);
         const QString registration = answerField(ask(kSerial), 2);
 
-        QString unread;
-        const std::optional<PrinterCounters> counters = spoolerCounters(statusAnswer, unread);
+        const std::optional<PrinterCounters> counters = spoolerCounters(statusAnswer).counters;
         if (const QString refused = context_.documentStarting(
                 registration, counters ? counters->lastOf(job_.header.IDTRANSACCIONINV) : std::nullopt, printerDate);
             !refused.isEmpty())

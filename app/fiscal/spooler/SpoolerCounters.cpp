@@ -5,13 +5,16 @@
 #include "SpoolerAnswer.h"
 #include "SpoolerExchange.h"
 
-std::optional<PrinterCounters> spoolerCounters(const QString& statusAnswer, QString& why)
+CounterReading spoolerCounters(const QString& statusAnswer)
 {
     const QStringList fields = answerFields(statusAnswer);
-    if (fields.size() < 7) {
-        why = "el programa spooler no informa los contadores de la impresora";
-        return std::nullopt;
-    }
+    bool isStatus = false;
+    if (fields.size() > 2)
+        fields[2].trimmed().toInt(&isStatus);
+    if (!isStatus)
+        return CounterReading::noAnswer("el programa spooler no dio el estado de la impresora: " + statusAnswer);
+    if (fields.size() < 7)
+        return CounterReading::cannotTell("el programa spooler no informa los contadores de la impresora");
     PrinterCounters counters;
     counters.serial = fields[3].trimmed();
     for (int kind = 0; kind < 3; ++kind) {
@@ -20,26 +23,20 @@ std::optional<PrinterCounters> spoolerCounters(const QString& statusAnswer, QStr
         if (ok)
             counters.lastNumber[static_cast<size_t>(kind)] = last;
     }
-    return counters;
+    return CounterReading::of(counters);
 }
 
-std::optional<PrinterCounters> readSpoolerCounters(int idImpresora, QString& why)
+CounterReading readSpoolerCounters(int idImpresora)
 {
     const auto model = spoolerModel(idImpresora);
-    if (!model) {
-        why = QString("la impresora %1 no es un modelo de spooler").arg(idImpresora);
-        return std::nullopt;
-    }
+    if (!model)
+        return CounterReading::cannotTell(QString("la impresora %1 no es un modelo de spooler").arg(idImpresora));
     const SpoolerExchange exchange(gRutaSistema, spoolerProgram(model->family));
     exchange.writeRequest({"<OBTENER_ESTADO_IMP>"});
-    if (!exchange.run()) {
-        why = "no se pudo iniciar el programa spooler";
-        return std::nullopt;
-    }
+    if (!exchange.run())
+        return CounterReading::noAnswer("no se pudo iniciar el programa spooler");
     const auto answer = exchange.readAnswer();
-    if (!answer || answer->isEmpty()) {
-        why = "el programa spooler termino sin respuesta";
-        return std::nullopt;
-    }
-    return spoolerCounters(answer->first(), why);
+    if (!answer || answer->isEmpty())
+        return CounterReading::noAnswer("el programa spooler termino sin respuesta");
+    return spoolerCounters(answer->first());
 }

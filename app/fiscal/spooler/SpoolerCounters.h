@@ -2,10 +2,10 @@
 // The spooler printer's counters, from the answer to its status request: after the status
 // (field 2) a spooler that keeps them answers the registration number (3) and the last
 // invoice, credit note and debit note numbers (4 to 6). A spooler that answers the status
-// alone cannot tell.
+// alone cannot tell; one that answers something other than a status (a refusal) or nothing
+// at all did not answer, and is asked again later.
 #include "PrinterCounters.h"
 
-// None, with the reason, when the answer does not carry the counters.
-std::optional<PrinterCounters> spoolerCounters(const QString& statusAnswer, QString& why);
+CounterReading spoolerCounters(const QString& statusAnswer);
 // One status exchange with the spooler program of model `idImpresora`.
-std::optional<PrinterCounters> readSpoolerCounters(int idImpresora, QString& why);
+CounterReading readSpoolerCounters(int idImpresora);

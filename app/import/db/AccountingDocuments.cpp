@@ -38,7 +38,9 @@ std::function<QVector<ImportedPayment>(Money)> wholeTotal(int form, const QStrin
     return [form, remark](Money total) { return QVector<ImportedPayment>{{form, total, remark}}; };
 }
 
-QVariant numberBound(const QString& reference)
+// A source keyed by number finds "077" and " 77" as 77: the link is stored as "77", so
+// the duplicate guard knows the document however the operator typed it.
+qint64 documentNumber(const QString& reference)
 {
     const std::optional<qint64> n = parseWholeNumber(reference.trimmed());
     if (!n)
@@ -91,7 +93,8 @@ ImportedDocument quickBooksDocument(OdbcSource& source, const QString& reference
         source, {SourceStatements::quickBooksInvoice(), SourceStatements::quickBooksCreditMemo()}, {reference});
     const SourceRow& first = rows.first();
     const QString nombre = first.text("Nombre").isEmpty() ? first.text("CustomerRefFullName") : first.text("Nombre");
-    Header h = {{"TRANSACCION", transactionKind(first)},
+    Header h = {{"ENLACE", reference},
+                {"TRANSACCION", transactionKind(first)},
                 {"IDT", idtOrConsumer(first.text("CodCliente").left(50))},
                 {"NOMBRECLIENTE", QString(nombre).remove('\'').left(100)},
                 {"DIRECCION", withoutQuotesAndCommas(joined(first, {"Direccion1", "Direccion2"}).left(200))},
@@ -132,13 +135,15 @@ ImportedDocument quickBooksDocument(OdbcSource& source, const QString& reference
 ImportedDocument pointOfSaleDocument(OdbcSource& source, const QString& reference, bool tresDecimales,
                                      const QVector<TaxRate>&)
 {
+    const qint64 number = documentNumber(reference);
     const QVector<SourceRow> rows = firstWithRows(
         source, {SourceStatements::pointOfSaleReceipt("Sales"), SourceStatements::pointOfSaleReceipt("Return")},
-        {numberBound(reference)});
+        {number});
     const SourceRow& first = rows.first();
     ImportedDocument doc;
-    doc.key = reference;
-    doc.header = {{"TRANSACCION", transactionKind(first)},
+    doc.key = QString::number(number);
+    doc.header = {{"ENLACE", doc.key},
+                  {"TRANSACCION", transactionKind(first)},
                   {"IDT", idtOrConsumer(first.text("CodCliente").left(50))},
                   {"NOMBRECLIENTE", first.text("Nombre").remove('\'').left(100)},
                   {"DIRECCION", first.text("Direccion").left(200)},
@@ -161,7 +166,8 @@ ImportedDocument pervasiveDocument(OdbcSource& source, const QString& reference,
     const SourceRow& first = rows.first();
     ImportedDocument doc;
     doc.key = reference;
-    doc.header = {{"TRANSACCION", transactionKind(first)},
+    doc.header = {{"ENLACE", reference},
+                  {"TRANSACCION", transactionKind(first)},
                   {"IDT", idtOrConsumer(first.text("CodCliente"))},
                   {"NOMBRECLIENTE", cleanCustomerName(4, first.text("Nombre")).left(50)},
                   {"DIRECCION", joined(first, {"Direccion1", "Direccion2"}).left(200)},
@@ -193,12 +199,13 @@ ImportedDocument pervasiveDocument(OdbcSource& source, const QString& reference,
 ImportedDocument foxProDocument(OdbcSource& source, const QString& reference, bool tresDecimales,
                                 const QVector<TaxRate>&)
 {
-    const QVector<SourceRow> rows =
-        firstWithRows(source, {SourceStatements::foxProInvoice()}, {numberBound(reference)});
+    const qint64 number = documentNumber(reference);
+    const QVector<SourceRow> rows = firstWithRows(source, {SourceStatements::foxProInvoice()}, {number});
     const SourceRow& first = rows.first();
     ImportedDocument doc;
-    doc.key = reference;
-    doc.header = {{"TRANSACCION", 1},
+    doc.key = QString::number(number);
+    doc.header = {{"ENLACE", doc.key},
+                  {"TRANSACCION", 1},
                   {"IDT", idtOrConsumer(first.text("CodCliente"))},
                   {"NOMBRECLIENTE", first.text("Nombre").remove('\'')},
                   {"DIRECCION", reduceBlankRuns(joined(first, {"Direccion1", "Direccion2"}))},

@@ -4,6 +4,9 @@
 #include "HkaLibrary.h"
 #include "ImportEngine.h"
 #include "InterfazFiscal.h"
+#include "ModalLikeNotifier.h"
+#include "OdbcPeers.h"
+#include "OdbcSource.h"
 #include "Settings.h"
 #include "TestEnvironment.h"
 #include "TfrmMovimiento.h"
@@ -13,14 +16,20 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 struct ImportWindow {
-    explicit ImportWindow(int kind)
+    // `empresa`: columns of the EMPRESA row to set before the window opens (CONECCION).
+    explicit ImportWindow(int kind, const QVariantMap& empresa = {})
     {
+        for (auto it = empresa.begin(); it != empresa.end(); ++it)
+            env.dm().ExecuteSQL("UPDATE EMPRESA SET " + it.key() + " = ?", {it.value()});
         settings().setText("installation/TipoInterfaz", QString::number(kind));
         InterfazFiscal::instance().setLibrary(nullptr);
         window = std::make_unique<TfrmMovimiento>(env.dm(), [this](MovimientoModel& m) {
@@ -43,9 +52,30 @@ struct ImportWindow {
 };
 }
 
+namespace {
+// Notes, at each pause for the printer, whether the window says it is busy.
+struct PrinterPauses : InstantWaitService {
+    void wait(int ms) override
+    {
+        InstantWaitService::wait(ms);
+        if (ms < 4000)
+            return;
+        bool busyShown = false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            for (QLabel* label : w->findChildren<QLabel*>())
+                busyShown = busyShown || (label->isVisible() && label->text().startsWith("Favor de esperar"));
+        shown << busyShown;
+    }
+    QList<bool> shown;
+};
+}
+
 TEST(ImportWindow, ADroppedFileIsPrintedWhileTheWindowIsOpen)
 {
     ImportWindow w(1);
+    PrinterPauses pauses;
+    WaitService* previousWait = setWaitService(&pauses);
+    const auto restoreWait = qScopeGuard([previousWait] { setWaitService(previousWait); });
     const QString folder = w.env.dataFolder() + "/FacturaFiscal";
     QFile file(folder + "/F0001.txt");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -64,6 +94,7 @@ TEST(ImportWindow, ADroppedFileIsPrintedWhileTheWindowIsOpen)
         newSellerShown = newSellerShown || box->currentText() == "ANA";
     EXPECT_TRUE(newSellerShown) << "a seller the import added is in the window's list";
     EXPECT_TRUE(w.env.notes.messages.isEmpty()) << w.env.notes.messages.join("|").toStdString();
+    EXPECT_EQ(pauses.shown, QList<bool>{true}) << "the window takes no input while the printer finishes, and says so";
 
     // Closing the window ends its timer with it.
     QPointer<PolledPass> pass = w.engine->pass();
@@ -86,6 +117,60 @@ TEST(ImportWindow, TheLinkFieldAndTheFocusAfterNuevoFollowTheKind)
         EXPECT_EQ(QApplication::focusWidget(), expected) << kind;
         EXPECT_EQ(w.window->model().actImportarEnabled(), kind > 0) << kind;
     }
+}
+
+// Leaving the link field with a link imported before: said once, and the typed link
+// stays in the field, with the focus, to correct.
+TEST(ImportWindow, ALinkImportedBeforeIsRefusedOnceAndStaysToCorrect)
+{
+    ImportWindow w(4);
+    ModalLikeNotifier boxes;
+    ScopedNotifier scoped(boxes);
+    w.env.dm().ExecuteSQL("INSERT INTO MOVIMIENTO (IDMOVIMIENTO, FECHA, TRANSACCION, DOCUMENTO, ENLACE, "
+                          "NOMBRECLIENTE, PUESTO) VALUES (100, CURRENT_DATE, 1, 'VIRTUAL000001 00000001', "
+                          "'INV-1', 'TALLER', ?)",
+                          {settings().desk()});
+    auto* enlace = qobject_cast<QLineEdit*>(w.window->editorOf(MovimientoModel::Field::Enlace));
+    QTest::keyClick(w.window.get(), Qt::Key_F2);
+    ASSERT_EQ(QApplication::focusWidget(), enlace);
+    QTest::keyClicks(enlace, "INV-1");
+    QTest::keyClick(enlace, Qt::Key_Tab);
+    EXPECT_EQ(boxes.messages, QStringList{"Error: Documento ya importado"});
+    EXPECT_EQ(QApplication::focusWidget(), enlace);
+    EXPECT_EQ(enlace->text(), "INV-1");
+    EXPECT_EQ(w.env.dm().FastQuery("SELECT COUNT(*) FROM MOVIMIENTO").toInt(), 1);
+}
+
+// A reference the source does not have: said, and the focus goes back to the link to
+// type it again, not on to the next field.
+TEST(ImportWindow, AReferenceTheSourceLacksSendsTheFocusBackToTheLink)
+{
+    QTemporaryDir dir;
+    const QString connection = OdbcPeers::sqliteConnection(dir.filePath("journal.db"));
+    {
+        OdbcSource journal("test-journal");
+        journal.open({connection, {}, {}});
+        for (const char* table :
+             {"JrnlHdr (PostOrder, CustVendId, EmpRecordNumber, SalesTaxCode, ShipToAddress1, ShipToAddress2, "
+              "INV_POSOOrderNumber, Reference, JrnlKey_Partner, JrnlTypeEx, Module)",
+              "JrnlRow (PostOrder, ItemRecordNumber, RowDescription, Quantity, UnitCost, RowNumber, SalesTaxType, "
+              "RowType, DistNumber)",
+              "Customers (CustomerRecordNumber, CustomerID, Customer_Bill_Name)",
+              "Employee (EmpRecordNumber, EmployeeName)", "LineItem (ItemRecordNumber, ItemID, TaxFlag)",
+              "Tax_Code (ID, TaxAuthority1)", "Tax_Authority (ID, Rate1)"})
+            journal.exec(QString("CREATE TABLE ") + table);
+    }
+    ImportWindow w(4, {{"CONECCION", connection}});
+    ModalLikeNotifier boxes;
+    ScopedNotifier scoped(boxes);
+    auto* enlace = qobject_cast<QLineEdit*>(w.window->editorOf(MovimientoModel::Field::Enlace));
+    QTest::keyClick(w.window.get(), Qt::Key_F2);
+    QTest::keyClicks(enlace, "INV-9");
+    QTest::keyClick(enlace, Qt::Key_Tab);
+    EXPECT_EQ(boxes.messages, QStringList{"ERROR: Referencia invalida."});
+    EXPECT_EQ(QApplication::focusWidget(), enlace);
+    EXPECT_EQ(enlace->text(), "INV-9");
+    EXPECT_TRUE(w.window->model().tbMovimiento.isEditing()) << "the new transaction stays to type the link again";
 }
 
 int main(int argc, char** argv)

@@ -22,9 +22,9 @@ struct Kind7 {
     {
         return SourceTables::column(source, "FACTURA_FISCAL", "FLAG_OPERADO", "DOCTOREF", key);
     }
-    std::unique_ptr<ImportDesk> desk()
+    std::unique_ptr<ImportDesk> desk(const QStringList& settingsLines = {})
     {
-        return std::make_unique<ImportDesk>(7, QStringList{},
+        return std::make_unique<ImportDesk>(7, settingsLines,
                                             QVariantMap{{"CONECCION", connection}, {"ACTIVACION", "CIA1"}});
     }
     QString connection;
@@ -119,6 +119,7 @@ TEST(InterfaceTables, Kind7RefusesBadDocumentsAndLeavesThemPending)
         const char* name;
         QVector<QVariantMap> rows;
         const char* message;
+        bool d1PrintedBefore = false;
     };
     const QVariantMap nulls = {{"TRANSACCION", QVariant()}, {"CODCLIENTE", QVariant()}, {"NOMBRE", QVariant()},
                                {"DESCRIPCION", QVariant()}, {"CANTIDAD", QVariant()},  {"PRECIO", QVariant()},
@@ -135,6 +136,8 @@ TEST(InterfaceTables, Kind7RefusesBadDocumentsAndLeavesThemPending)
         {"a key longer than ENLACE", {{{"DOCTOREF", QString(40, 'K')}}},
          "ERROR. al Importar informacion. La clave de documento 'KKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKK' pasa de "
          "25 caracteres."},
+        {"a document printed before, and one after it", {{}, {{"DOCTOREF", "D2"}, {"SECUENCIA", 2}}},
+         "ERROR. al Importar informacion. Error: Documento ya importado", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,12 +145,18 @@ TEST(InterfaceTables, Kind7RefusesBadDocumentsAndLeavesThemPending)
         for (const QVariantMap& row : c.rows)
             k.add(row);
         auto d = k.desk();
+        if (c.d1PrintedBefore)
+            d->env.dm().ExecuteSQL("INSERT INTO MOVIMIENTO (IDMOVIMIENTO, FECHA, TRANSACCION, DOCUMENTO, IDVENDEDOR, "
+                                   "NOMBRECLIENTE, ENLACE) VALUES (100, CURRENT_DATE, 1, 'VIRTUAL000001 00000001', 0, "
+                                   "'CLIENTE', 'D1')");
+        const QString transactions = "SELECT COUNT(*) FROM MOVIMIENTO";
+        const int before = d->count(transactions);
         EXPECT_EQ(d->tick(), PassEnd::Halted);
         EXPECT_EQ(d->env.notes.messages.join("|"), c.message);
         EXPECT_TRUE(d->printed.isEmpty());
         EXPECT_EQ(d->engine->pass()->state(), PolledPass::State::Stopped);
         EXPECT_EQ(k.source.rows("SELECT * FROM FACTURA_FISCAL WHERE FLAG_OPERADO <> '0'").size(), 0);
-        EXPECT_EQ(d->count("SELECT COUNT(*) FROM MOVIMIENTO WHERE DOCUMENTO <> 'EN PROCESO' AND ENLACE <> ''"), 0);
+        EXPECT_EQ(d->count(transactions), before) << "nothing is started for a refused document";
     }
 }
 
@@ -184,6 +193,33 @@ TEST(InterfaceTables, Kind7SourceFailures)
         ASSERT_EQ(d.env.notes.messages.size(), 1);
         EXPECT_TRUE(d.env.notes.messages[0].startsWith("Error en de comunicacion ")) << d.env.notes.messages[0].toStdString();
     }
+}
+
+// The source goes away between two documents of one pass: the printed one is written
+// back, the next is neither started nor printed and stays pending for the next opening.
+TEST(InterfaceTables, Kind7ConnectionLostInThePassStopsBeforeTheNextDocument)
+{
+    Kind7 k;
+    k.add({{"DOCTOREF", "D1"}});
+    k.add({{"DOCTOREF", "D2"}, {"SECUENCIA", 2}});
+    auto d = k.desk();
+    QObject::connect(d->engine.get(), &ImportEngine::documentPrinted, [&k] {
+        k.source.rows("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                      "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+    });
+    EXPECT_EQ(d->tick(), PassEnd::Halted);
+    EXPECT_EQ(d->printed, QStringList{"D1 -> VIRTUAL000001 00000001"});
+    ASSERT_EQ(d->env.notes.messages.size(), 1);
+    EXPECT_TRUE(d->env.notes.messages[0].startsWith("ERROR. al Importar informacion. "))
+        << d->env.notes.messages[0].toStdString();
+    EXPECT_EQ(k.flags("D1"), QStringList{"1"});
+    EXPECT_EQ(k.flags("D2"), QStringList{"0"});
+    EXPECT_EQ(d->count("SELECT COUNT(*) FROM MOVIMIENTO WHERE ENLACE = 'D2'"), 0);
+
+    d->open();
+    EXPECT_EQ(d->tick(), PassEnd::Progress) << d->env.notes.messages.join("|").toStdString();
+    EXPECT_EQ(d->printed.last(), "D2 -> VIRTUAL000001 00000002");
+    EXPECT_EQ(k.flags("D2"), QStringList{"1"});
 }
 
 TEST(InterfaceTables, Kind7TakesALongDescriptionWithoutLosingTheDocument)
@@ -328,6 +364,39 @@ TEST(InterfaceTables, Kind11ImportsOnDemandAndPrintsAtOnce)
     EXPECT_EQ(d.env.notes.messages.last(), "Documento ya importado");
     EXPECT_FALSE(d.model->tbMovimiento.isEditing()) << "the new transaction is cancelled";
     EXPECT_EQ(d.printed.size(), 1);
+}
+
+// A print that does not complete writes nothing back: the source row stays pending.
+TEST(InterfaceTables, APrintThatDoesNotCompleteLeavesTheSourceRowPending)
+{
+    {
+        SCOPED_TRACE("kind 7, polled");
+        Kind7 k;
+        k.add({});
+        auto d = k.desk({"printer/virtualPaperOut=1"});
+        EXPECT_EQ(d->tick(), PassEnd::Halted);
+        ASSERT_FALSE(d->env.notes.messages.isEmpty());
+        EXPECT_EQ(d->env.notes.messages.last(), "ERROR. al Importar informacion. Impresion no completada");
+        EXPECT_TRUE(d->printed.isEmpty());
+        EXPECT_EQ(k.flags("D1"), QStringList{"0"});
+    }
+    {
+        SCOPED_TRACE("kind 11, on demand");
+        Kind11 k;
+        k.add({{"DOCTOREF", "M-1"}});
+        ImportDesk d(11, {"printer/virtualPaperOut=1"}, {{"CONECCION", k.connection}, {"ACTIVACION", "CIA1"}});
+        d.model->actNuevoExecute();
+        d.model->tbMovimiento.setValue("ENLACE", "M-1");
+        try {
+            d.model->actImportarExecute();
+            ADD_FAILURE() << "the print did not complete";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.message(), "Numero de Registros leidos no coincide con NUMREGISTROS");
+        }
+        EXPECT_FALSE(d.model->tbMovimiento.isEditing()) << "the transaction is cancelled";
+        EXPECT_TRUE(d.printed.isEmpty());
+        EXPECT_EQ(k.source.rows("SELECT * FROM factfiscal WHERE flag_operado = '0'").size(), 1);
+    }
 }
 
 TEST(InterfaceTables, ATickWhileTheOperatorTypesAnotherTransactionWaits)

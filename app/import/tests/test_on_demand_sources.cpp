@@ -29,10 +29,12 @@ QString importReference(ImportDesk& d, const QString& reference)
     d.env.notes.messages.clear();
     if (!d.model->tbMovimiento.isEditing())
         d.model->actNuevoExecute();
-    d.model->tbMovimiento.setValue("TRANSACCION", 1);
-    d.model->tbMovimiento.setValue("ENLACE", reference);
     try {
+        d.model->tbMovimiento.setValue("TRANSACCION", 1);
+        d.model->tbMovimiento.setValue("ENLACE", reference);
         d.model->actImportarExecute();
+    } catch (const EAbort&) {
+        // already shown
     } catch (const AppError& e) {
         d.env.notes.messages << e.message();
     }
@@ -152,32 +154,45 @@ TEST(OnDemandSources, Kind9PointOfSaleReceiptInDescendingLineOrder)
     EXPECT_EQ(importReference(d, "abc"), "ERROR: Referencia invalida.");
 }
 
+namespace {
+// The journal of one invoice, INV-1: two taxed rows and one that is no line of it.
+struct PervasiveSource : SqliteSource {
+    PervasiveSource()
+        : SqliteSource({"JrnlHdr (PostOrder, CustVendId, EmpRecordNumber, SalesTaxCode, ShipToAddress1, ShipToAddress2, "
+                        "INV_POSOOrderNumber, Reference, JrnlKey_Partner, JrnlTypeEx, Module)",
+                        "JrnlRow (PostOrder, ItemRecordNumber, RowDescription, Quantity, UnitCost, RowNumber, "
+                        "SalesTaxType, RowType, DistNumber)",
+                        "Customers (CustomerRecordNumber, CustomerID, Customer_Bill_Name)",
+                        "Employee (EmpRecordNumber, EmployeeName)", "LineItem (ItemRecordNumber, ItemID, TaxFlag)",
+                        "Tax_Code (ID, TaxAuthority1)", "Tax_Authority (ID, Rate1)"})
+    {
+        add("Customers",
+            {{"CustomerRecordNumber", 1}, {"CustomerID", "CLI-9"}, {"Customer_Bill_Name", "TALLER ``EL SOL``"}});
+        add("Employee", {{"EmpRecordNumber", 4}, {"EmployeeName", "RAUL"}});
+        add("LineItem", {{"ItemRecordNumber", 8}, {"ItemID", "TUBO-1"}});
+        add("Tax_Code", {{"ID", "T"}, {"TaxAuthority1", "A"}});
+        add("Tax_Authority", {{"ID", "A"}, {"Rate1", 10}});
+        add("JrnlHdr", {{"PostOrder", 70}, {"CustVendId", 1}, {"EmpRecordNumber", 4}, {"SalesTaxCode", "T"},
+                        {"ShipToAddress1", "VIA ESPANA"}, {"ShipToAddress2", "LOCAL 3"},
+                        {"INV_POSOOrderNumber", "OC-55"}, {"Reference", "INV-1"}, {"JrnlKey_Partner", 0},
+                        {"JrnlTypeEx", 7}, {"Module", "R"}});
+        const QVariantMap row = {{"PostOrder", 70}, {"ItemRecordNumber", 8}, {"Quantity", -2}, {"UnitCost", 4},
+                                 {"RowType", 0}, {"DistNumber", 1}};
+        auto with = [&](QVariantMap r, const QVariantMap& values) {
+            for (auto it = values.begin(); it != values.end(); ++it)
+                r[it.key()] = it.value();
+            return r;
+        };
+        add("JrnlRow", with(row, {{"RowNumber", 2}, {"RowDescription", "TUBO EXENTO"}, {"SalesTaxType", 1}}));
+        add("JrnlRow", with(row, {{"RowNumber", 1}, {"RowDescription", "TUBO GRAVADO"}, {"SalesTaxType", 0}}));
+        add("JrnlRow", with(row, {{"RowNumber", 3}, {"RowDescription", "NO ES DEL DOCUMENTO"}, {"DistNumber", 0}}));
+    }
+};
+}
+
 TEST(OnDemandSources, Kind4PervasiveJournalTaxTypes)
 {
-    SqliteSource s({"JrnlHdr (PostOrder, CustVendId, EmpRecordNumber, SalesTaxCode, ShipToAddress1, ShipToAddress2, "
-                    "INV_POSOOrderNumber, Reference, JrnlKey_Partner, JrnlTypeEx, Module)",
-                    "JrnlRow (PostOrder, ItemRecordNumber, RowDescription, Quantity, UnitCost, RowNumber, SalesTaxType, "
-                    "RowType, DistNumber)",
-                    "Customers (CustomerRecordNumber, CustomerID, Customer_Bill_Name)", "Employee (EmpRecordNumber, EmployeeName)",
-                    "LineItem (ItemRecordNumber, ItemID, TaxFlag)", "Tax_Code (ID, TaxAuthority1)", "Tax_Authority (ID, Rate1)"});
-    s.add("Customers", {{"CustomerRecordNumber", 1}, {"CustomerID", "CLI-9"}, {"Customer_Bill_Name", "TALLER ``EL SOL``"}});
-    s.add("Employee", {{"EmpRecordNumber", 4}, {"EmployeeName", "RAUL"}});
-    s.add("LineItem", {{"ItemRecordNumber", 8}, {"ItemID", "TUBO-1"}});
-    s.add("Tax_Code", {{"ID", "T"}, {"TaxAuthority1", "A"}});
-    s.add("Tax_Authority", {{"ID", "A"}, {"Rate1", 10}});
-    s.add("JrnlHdr", {{"PostOrder", 70}, {"CustVendId", 1}, {"EmpRecordNumber", 4}, {"SalesTaxCode", "T"},
-                      {"ShipToAddress1", "VIA ESPANA"}, {"ShipToAddress2", "LOCAL 3"}, {"INV_POSOOrderNumber", "OC-55"},
-                      {"Reference", "INV-1"}, {"JrnlKey_Partner", 0}, {"JrnlTypeEx", 7}, {"Module", "R"}});
-    const QVariantMap row = {{"PostOrder", 70}, {"ItemRecordNumber", 8}, {"Quantity", -2}, {"UnitCost", 4},
-                             {"RowType", 0}, {"DistNumber", 1}};
-    auto with = [&](QVariantMap r, const QVariantMap& values) {
-        for (auto it = values.begin(); it != values.end(); ++it)
-            r[it.key()] = it.value();
-        return r;
-    };
-    s.add("JrnlRow", with(row, {{"RowNumber", 2}, {"RowDescription", "TUBO EXENTO"}, {"SalesTaxType", 1}}));
-    s.add("JrnlRow", with(row, {{"RowNumber", 1}, {"RowDescription", "TUBO GRAVADO"}, {"SalesTaxType", 0}}));
-    s.add("JrnlRow", with(row, {{"RowNumber", 3}, {"RowDescription", "NO ES DEL DOCUMENTO"}, {"DistNumber", 0}}));
+    PervasiveSource s;
     ImportDesk d(4, {}, {{"CONECCION", s.connection()}});
 
     EXPECT_EQ(importReference(d, "INV-1"), "");
@@ -189,6 +204,25 @@ TEST(OnDemandSources, Kind4PervasiveJournalTaxTypes)
     EXPECT_TRUE(d.model->Memo1().join(' ').contains("UNION ALL")) << "the statement shows in Memo1";
     d.model->actCancelarExecute();
     EXPECT_EQ(importReference(d, "INV-2"), "ERROR: Referencia invalida.");
+}
+
+// The link field's guard compares the typed text; the journal finds the document by the
+// reference without blanks around it, and so must the second look before the import.
+TEST(OnDemandSources, Kind4AReferenceImportedBeforeCancelsTheNewTransaction)
+{
+    PervasiveSource s;
+    ImportDesk d(4, {}, {{"CONECCION", s.connection()}});
+    EXPECT_EQ(importReference(d, " INV-1"), "");
+    EXPECT_EQ(d.model->tbMovimiento.text("ENLACE"), "INV-1") << "the link is kept as the journal names it";
+    d.model->actImprimirExecute();
+    ASSERT_EQ(d.model->tbMovimiento.text("DOCUMENTO"), "VIRTUAL000001 00000001");
+
+    EXPECT_EQ(importReference(d, "INV-1"), "Error: Documento ya importado") << "the link field's own guard";
+    EXPECT_EQ(storedLines(d), QStringList{});
+    EXPECT_EQ(importReference(d, "  INV-1"), "ERROR: Documento ya importado.");
+    EXPECT_FALSE(d.model->tbMovimiento.isEditing()) << "the new transaction is cancelled";
+    EXPECT_EQ(d.count("SELECT COUNT(*) FROM MOVIMIENTO"), 1);
+    EXPECT_EQ(d.count("SELECT COUNT(*) FROM MOVIMIENTODETALLE"), 2);
 }
 
 TEST(OnDemandSources, Kind8FoxProInvoice)
@@ -211,5 +245,7 @@ TEST(OnDemandSources, Kind8FoxProInvoice)
     EXPECT_EQ(storedLines(d), QStringList{"X1|LAPIZ|3.000|2"});
     d.model->actImprimirExecute();
     EXPECT_EQ(d.model->tbMovimiento.text("DOCUMENTO"), "VIRTUAL000001 00000001") << d.env.notes.messages.join("|").toStdString();
+    EXPECT_EQ(importReference(d, "077"), "Error: Documento ya importado") << "invoice 77 however it is typed";
+    EXPECT_EQ(storedLines(d), QStringList{});
     EXPECT_EQ(importReference(d, "78"), "ERROR: Referencia invalida.");
 }

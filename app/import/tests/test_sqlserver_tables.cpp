@@ -171,3 +171,25 @@ TEST(SqlServerTables, Kind12OnDemandReadsTheDocumentOfTheChosenKind)
     EXPECT_EQ(s.source.rows("SELECT * FROM interfaz_fe").first().text("RetornoImpresoraDocumento"),
               "VIRTUAL000001 00000001");
 }
+
+// NULL in every column but the key, the kind and the count: the pass stops on the document
+// with a clear cause; nothing is stored or printed and the row stays pending.
+TEST(SqlServerTables, Kind12ADocumentOfNullsStopsThePassAndStaysPending)
+{
+    SqlServerSource s(12, "interfaz_fe");
+    QVariantMap nulls;
+    for (const char* column :
+         {"NCDocumentoReferencia", "NombreVendedor", "Obervaciones", "ClienteCodigo", "ClienteNombre",
+          "ClienteDireccion", "DetalleITEMCodigo", "DetalleITEMDescripcion", "DetalleITEMCantidad",
+          "DetalleITEMPrecioUnitario", "DetalleITEMDescuentoValor", "DetalleITEMidImpuesto", "FormaPagoEfectivo",
+          "FormaPagoTarjeta", "FormaPagoCheque", "FormaPagoCredito"})
+        nulls[column] = QVariant();
+    s.add(nulls);
+    auto d = s.desk();
+    EXPECT_EQ(d->tick(), PassEnd::Halted);
+    EXPECT_EQ(d->env.notes.messages.join("|"),
+              "ERROR. al Importar informacion. Documento I1: Debe ingresar un valor en el campo Nombre.");
+    EXPECT_TRUE(d->printed.isEmpty());
+    EXPECT_EQ(d->count("SELECT COUNT(*) FROM MOVIMIENTO"), 0);
+    EXPECT_EQ(s.source.rows("SELECT * FROM interfaz_fe WHERE RetornoImpresoraDocumento IS NULL").size(), 1);
+}

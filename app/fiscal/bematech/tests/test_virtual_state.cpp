@@ -3,7 +3,12 @@
 #include "BematechTestFolder.h"
 #include "VirtualBematechPrinter.h"
 
+#include <csignal>
 #include <fstream>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace fiscal;
 using namespace fiscal::testing;
@@ -15,6 +20,12 @@ const ItemCall kTenUntaxed{"A", "ITEM", "FF", "0001000", "00001000", "00000000"}
 const std::vector<PaymentCall> kPaidTen{{"EFECTIVO", "00000000001000"}};
 
 class VirtualPrinterState : public BematechTestFolder {};
+
+int countOf(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
 
 TEST_F(VirtualPrinterState, NumbersAndDayTotalsGoOnInANewObject) {
     {
@@ -164,3 +175,28 @@ TEST_F(VirtualPrinterState, PaperOutShowsInTheStatusAndStopsPrinting) {
 }
 
 }  // namespace
+
+// Killed at any moment, the printer's tape and its memory agree when it starts again: every
+// invoice on the tape is complete and counted, and nothing of one it never issued is left.
+TEST_F(VirtualPrinterState, TapeAndStateAgreeAfterAKillAtAnyMoment) {
+    std::mt19937 random(20261214);
+    for (int kill = 0; kill < 30; ++kill) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            VirtualBematechPrinter printer(settings());
+            for (;;) printInvoice(printer, {kTenUntaxed, kTenUntaxed}, {{"EFECTIVO", "00000000002000"}});
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 20000));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+
+        VirtualBematechPrinter printer(settings());
+        const int issued = std::stoi(invoiceCounter(printer));
+        const std::string tape = readText(printer.journalPath());
+        SCOPED_TRACE("after kill " + std::to_string(kill) + ", " + std::to_string(issued) + " issued");
+        EXPECT_EQ(countOf(tape, "FACTURA 0"), issued) << "an invoice header the memory does not count";
+        EXPECT_EQ(countOf(tape, "CAMBIO"), issued) << "an invoice footer the memory does not count";
+        EXPECT_TRUE(issued == 0 || tape.rfind("CAMBIO") > tape.rfind("FACTURA 0")) << "the tape ends inside a document";
+    }
+}

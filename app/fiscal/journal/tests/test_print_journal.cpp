@@ -27,20 +27,23 @@ struct Till {
         fiscal::VirtualHkaSettings printer;
         printer.folder = QFile::encodeName(env.dataFolder() + "/hka").toStdString();
         printer.faults.loseAnswerAtCommand = loseAnswerAtCommand;
-        InterfazFiscal::instance().setLibrary(std::make_unique<fiscal::VirtualHkaPrinter>(printer));
+        auto library = std::make_unique<fiscal::VirtualHkaPrinter>(printer);
+        this->printer = library.get();
+        InterfazFiscal::instance().setLibrary(std::move(library));
         installFiscalPrinting(model);
         model.open();
     }
     ~Till() { InterfazFiscal::instance().setLibrary(nullptr); }
 
-    void typeSale(const QString& customer)
+    void typeSale(const QString& customer) { typeSale(model, customer); }
+    static void typeSale(MovimientoModel& window, const QString& customer)
     {
-        model.actNuevoExecute();
-        model.tbMovimiento.setValue("TRANSACCION", 1);
-        model.tbMovimiento.setValue("IDT", "8-123-456");
-        model.tbMovimiento.setValue("NOMBRECLIENTE", customer);
-        model.appendLine({"A-100", "TORNILLO", 2, "12.50"});
-        model.appendPayment(1, model.tbMovimiento.money("TOTAL"));
+        window.actNuevoExecute();
+        window.tbMovimiento.setValue("TRANSACCION", 1);
+        window.tbMovimiento.setValue("IDT", "8-123-456");
+        window.tbMovimiento.setValue("NOMBRECLIENTE", customer);
+        window.appendLine({"A-100", "TORNILLO", 2, "12.50"});
+        window.appendPayment(1, window.tbMovimiento.money("TOTAL"));
     }
     // The journal entry the print of the window's transaction would have written before its
     // first byte, when the printer's last invoice was `last`.
@@ -75,8 +78,14 @@ struct Till {
             hka.EnviarComando(command);
     }
 
+    QString documentoOf(qlonglong id)
+    {
+        return env.dm().FastQuery("SELECT DOCUMENTO FROM MOVIMIENTO WHERE IDMOVIMIENTO = ?", {id}).toString();
+    }
+
     TestEnvironment env;
     MovimientoModel model{env.dm()};
+    fiscal::VirtualHkaPrinter* printer = nullptr;
 };
 
 JournalEntry sending(std::optional<qint64> last, const QString& serial = "VIRTUAL000001")
@@ -88,12 +97,12 @@ JournalEntry sending(std::optional<qint64> last, const QString& serial = "VIRTUA
     return e;
 }
 
-PrinterCounters counters(qint64 lastInvoice, const QString& serial = "VIRTUAL000001")
+CounterReading counters(qint64 lastInvoice, const QString& serial = "VIRTUAL000001")
 {
     PrinterCounters c;
     c.serial = serial;
     c.lastNumber = {lastInvoice, 3, 4};
-    return c;
+    return CounterReading::of(c);
 }
 }
 
@@ -103,7 +112,7 @@ TEST(PrintJournal, TheCounterDecides)
     struct Case {
         const char* name;
         JournalEntry entry;
-        std::optional<PrinterCounters> now;
+        CounterReading now;
         K expected;
     };
     const Case cases[] = {
@@ -112,15 +121,16 @@ TEST(PrintJournal, TheCounterDecides)
         {"moved by two", sending(7), counters(9), K::InDoubt},
         {"went back", sending(7), counters(6), K::InDoubt},
         {"another printer", sending(7), counters(8, "OTRA000000001"), K::InDoubt},
-        {"printer silent", sending(7), std::nullopt, K::InDoubt},
+        {"answers without counters", sending(7), CounterReading::cannotTell("no lleva contadores"), K::InDoubt},
+        {"does not answer", sending(7), CounterReading::noAnswer("sin respuesta"), K::Unanswered},
         {"no number read before", sending(std::nullopt), counters(8), K::InDoubt},
     };
     for (const Case& c : cases) {
-        const SendingVerdict v = judgeSending(c.entry, c.now, "sin respuesta");
+        const SendingVerdict v = judgeSending(c.entry, c.now);
         EXPECT_EQ(v.kind, c.expected) << c.name;
         EXPECT_FALSE(v.why.isEmpty()) << c.name;
     }
-    EXPECT_EQ(judgeSending(sending(7), counters(8), {}).documento, "VIRTUAL000001 00000008");
+    EXPECT_EQ(judgeSending(sending(7), counters(8)).documento, "VIRTUAL000001 00000008");
 }
 
 TEST(PrintJournal, EveryStepOfAPrintIsWritten)
@@ -266,4 +276,59 @@ TEST(PrintJournal, ACaptureInDoubtPrintedAgainIsResumedWithItsLines)
     EXPECT_EQ(reopened.tbMovimiento.integer("IDMOVIMIENTO"), last);
     reopened.actImprimirExecute();
     EXPECT_EQ(reopened.tbMovimiento.text("DOCUMENTO"), "VIRTUAL000001 00000003");
+}
+
+// The printer is off when the program, started again after a crash in the middle of a
+// print, asks it whether it printed the document: the document waits, held from the
+// opening's clean-up, nothing else is printed ahead of it, and once the printer is back
+// its counter settles it without a person.
+TEST(PrintJournal, APrinterThatDoesNotAnswerHoldsTheDocumentUntilItTells)
+{
+    for (const bool printedBeforeTheCrash : {true, false}) {
+        SCOPED_TRACE(printedBeforeTheCrash ? "printed before the crash" : "not printed before the crash");
+        Till till;
+        till.typeSale("CLIENTE UNO");
+        const qlonglong id = till.model.tbMovimiento.integer("IDMOVIMIENTO");
+        const qlonglong entry = till.sendingEntry(0);
+        if (printedBeforeTheCrash)
+            till.printBehindTheProgramsBack();
+        const int onTape = static_cast<int>(till.tape().count("FACTURA No."));
+        fiscal::VirtualHkaFaults off;
+        off.noAnswer = true;
+        till.printer->setFaults(off);
+
+        MovimientoModel reopened(till.env.dm());
+        installFiscalPrinting(reopened);
+        reopened.open();
+        EXPECT_EQ(PrintJournal(till.env.db()).entry(entry)->state, JournalState::Sending);
+        EXPECT_EQ(till.documentoOf(id), heldMarker(entry));
+        EXPECT_TRUE(till.env.notes.messages.join("|").contains("espera a la impresora"))
+            << till.env.notes.messages.join("|").toStdString();
+
+        Till::typeSale(reopened, "CLIENTE DOS");
+        till.env.notes.messages.clear();
+        reopened.actImprimirExecute();
+        EXPECT_TRUE(till.env.notes.messages.join("|").contains("no se imprime otro antes"))
+            << till.env.notes.messages.join("|").toStdString();
+        EXPECT_EQ(till.tape().count("FACTURA No."), onTape);
+        reopened.actCancelarExecute();
+
+        till.printer->setFaults({});
+        const ReconcileOutcome settled = reconcilePrintJournal(till.env.db(), 3);
+        EXPECT_TRUE(settled.heldTransactions.isEmpty());
+        EXPECT_TRUE(settled.inDoubtTransactions.isEmpty()) << settled.lines.join("|").toStdString();
+        if (printedBeforeTheCrash) {
+            EXPECT_EQ(PrintJournal(till.env.db()).entry(entry)->state, JournalState::Done);
+            EXPECT_EQ(till.documentoOf(id), "VIRTUAL000001 00000001");
+            continue;
+        }
+        EXPECT_EQ(PrintJournal(till.env.db()).entry(entry)->state, JournalState::NotPrinted);
+        MovimientoModel resumed(till.env.dm());
+        installFiscalPrinting(resumed);
+        resumed.open();
+        EXPECT_EQ(resumed.tbMovimiento.text("NOMBRECLIENTE"), "CLIENTE UNO");
+        resumed.actImprimirExecute();
+        EXPECT_EQ(resumed.tbMovimiento.text("DOCUMENTO"), "VIRTUAL000001 00000001");
+        EXPECT_EQ(till.tape().count("FACTURA No."), 1);
+    }
 }

@@ -1,5 +1,6 @@
 // The spooler driver against the real simulator program, each test in its own folder.
 #include "EnviaOskara2.h"
+#include "SpoolerCounters.h"
 #include "SpoolerReports.h"
 #include "SpoolerTestFolder.h"
 
@@ -245,4 +246,28 @@ TEST_F(SpoolerDriver, ReportsAndReprint)
     EXPECT_EQ(ReimprimirSpooler(5, "0", 57), "Error. Reimprimiendo Documento.");
     EXPECT_EQ(request().toStdString(), std::string("<BUSQUEDA_REIMPRESION,1,0,00000057>\r\n"));
     EXPECT_EQ(ReporteSpooler(5, SpoolerReport::Z), "") << "a report program that does not start goes unnoticed";
+}
+
+// Reconciliation asks again later when the spooler program gave no status (not running, killed,
+// a refusal), and gives up only on a status that lacks the counters.
+TEST_F(SpoolerDriver, ACounterReadWithoutAnswerIsToldFromOneThatCannotTell)
+{
+    const CounterReading read = readSpoolerCounters(5);
+    ASSERT_TRUE(read.counters) << read.why.toStdString();
+    EXPECT_EQ(read.counters->serial, "SIM0000000001");
+    EXPECT_EQ(read.counters->lastOf(1), 0);
+
+    simulatorSwitches("CRASH=1\n");
+    const CounterReading killed = readSpoolerCounters(5);
+    EXPECT_FALSE(killed.answered);
+    EXPECT_EQ(killed.why, "el programa spooler termino sin respuesta");
+    simulatorSwitches({});
+    useSpoolerProgram(path("no-such-spooler"));
+    EXPECT_FALSE(readSpoolerCounters(5).answered);
+    useSpoolerProgram({});
+
+    EXPECT_FALSE(spoolerCounters("<ERROR,6,no request file>").answered);
+    const CounterReading statusAlone = spoolerCounters("<OBTENER_ESTADO_IMP,0,0>");
+    EXPECT_TRUE(statusAlone.answered);
+    EXPECT_FALSE(statusAlone.counters);
 }

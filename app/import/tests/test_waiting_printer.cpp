@@ -1,0 +1,153 @@
+// A file whose document the printer did not answer about after a crash: it waits in the drop
+// folder, nothing else is taken or printed ahead of it, and with the printer back the next
+// pass settles it from the counter, without a person.
+#include "Database.h"
+#include "DropFolder.h"
+#include "FirebirdEmbedded.h"
+#include "HkaLibrary.h"
+#include "ImportDesk.h"
+#include "InterfazFiscal.h"
+#include "PrintJournal.h"
+#include "Settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+void setPrinterAnswering(bool answering)
+{
+    settings().setText("printer/virtualNoAnswer", answering ? "0" : "1");
+    InterfazFiscal::instance().setLibrary(nullptr);  // made again from the settings, same printer folder
+}
+
+// A run of the real program as a service manager starts it, on its own installation.
+struct Service {
+    QTemporaryDir dir;
+    QString data() const { return dir.filePath("data"); }
+    QString drop() const { return data() + "/FacturaFiscal"; }
+    QString tape() const
+    {
+        QFile f(data() + "/hka/hka-journal.txt");
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    QStringList files() const { return QDir(drop()).entryList({"*.txt"}, QDir::Files, QDir::Name); }
+
+    int run(const QStringList& arguments, QString* log = nullptr, bool printerAnswers = true)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "TARNELKAV_DATABASE"})
+            env.remove(name);
+        env.insert("TARNELKAV_DATA", data());
+        env.insert("TARNELKAV_CONFIG", dir.filePath("tarnelkav.ini"));
+        env.insert("TARNELKAV_DATABASE_FORCEDWRITES", "0");
+        env.insert("TARNELKAV_WAIT_SCALE", "0");
+        env.insert("TARNELKAV_INSTALLATION_TIPOINTERFAZ", "1");
+        env.insert("TARNELKAV_PRINTER_VIRTUALNOANSWER", printerAnswers ? "0" : "1");
+        p.setProcessEnvironment(env);
+        p.start(TARNELKAV_PROGRAM, arguments);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        if (log)
+            *log = QString::fromUtf8(p.readAllStandardError());
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+    void write(const QString& name, const QByteArray& bytes, const QDateTime& modified)
+    {
+        QDir().mkpath(drop());
+        QFile file(QDir(drop()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.flush();
+        file.setFileTime(modified, QFileDevice::FileModificationTime);
+    }
+};
+}
+
+TEST(WaitingPrinter, ANotPrintedFileWaitsThenIsTakenAgainAndPrintedOnce)
+{
+    ImportDesk d(1);
+    const QDateTime morning = QDateTime::currentDateTime().addSecs(-3600);
+    const QString first = d.drop("F1.txt", pipeLine("CLIENTE UNO"), morning);
+    d.drop("F2.txt", pipeLine("CLIENTE DOS"), morning.addSecs(60));
+    // As the program left it when it died while sending F1, before the first byte went out.
+    MovimientoModel& m = *d.model;
+    m.actNuevoExecute();
+    m.tbMovimiento.setValue("TRANSACCION", 1);
+    m.tbMovimiento.setValue("NOMBRECLIENTE", "CLIENTE UNO");
+    m.appendLine({"A-1", "TORNILLO", 2, "12.50"});
+    JournalEntry e;
+    e.idMovimiento = m.tbMovimiento.integer("IDMOVIMIENTO");
+    e.transaccion = 1;
+    e.tipoInterfaz = 1;
+    e.archivo = first;
+    e.selloArchivo = fileStamp(first);
+    e.idImpresora = 3;
+    e.serial = "VIRTUAL000001";
+    e.lastNumber = 0;
+    const qlonglong entry = PrintJournal(d.env.db()).open(e);
+
+    setPrinterAnswering(false);
+    d.open();
+    EXPECT_EQ(d.env.dm().FastQuery("SELECT DOCUMENTO FROM MOVIMIENTO WHERE IDMOVIMIENTO = ?", {e.idMovimiento}).toString(),
+              heldMarker(entry));
+    for (int pass = 0; pass < 3; ++pass)
+        EXPECT_EQ(d.tick(), PassEnd::Waiting);
+    EXPECT_TRUE(d.exists("F1.txt") && d.exists("F2.txt"));
+    EXPECT_TRUE(d.printed.isEmpty());
+
+    setPrinterAnswering(true);
+    for (int pass = 0; pass < 10 && !d.ends.endsWith(PassEnd::Idle); ++pass)
+        d.tick();
+    EXPECT_EQ(d.printed, (QStringList{"F1.txt -> VIRTUAL000001 00000001", "F2.txt -> VIRTUAL000001 00000002"}));
+    EXPECT_EQ(d.journal().count("FACTURA No."), 2);
+    EXPECT_EQ(d.count("SELECT COUNT(*) FROM MOVIMIENTO WHERE NOMBRECLIENTE = 'CLIENTE UNO'"), 1);
+    EXPECT_EQ(PrintJournal(d.env.db()).entry(entry)->state, JournalState::NotPrinted);
+    EXPECT_TRUE(QDir(d.folder()).entryList(QDir::Files).isEmpty());
+}
+
+// The program died right after the printer printed F1; started again with the printer off,
+// --once ends with status 1, prints nothing and leaves both files; with the printer on, F1
+// is found printed and F2 printed after it.
+TEST(WaitingPrinter, TheServiceOnceEndsWithStatusOneWhileThePrinterIsAway)
+{
+    Service s;
+    ASSERT_EQ(s.run({"--upgrade-database"}), 0);
+    const QDateTime morning = QDateTime::currentDateTime().addSecs(-3600);
+    s.write("F1.txt", pipeLine("CLIENTE UNO"), morning);
+    QString log;
+    ASSERT_EQ(s.run({"--service", "--once"}, &log), 0) << log.toStdString();
+    ASSERT_EQ(s.tape().count("FACTURA No."), 1);
+    {
+        prepareFirebirdEnvironment(s.data());
+        Database db("waiting-printer");
+        db.open(s.data() + "/tarnelkav.fdb", "masterkey");
+        db.inTransaction([&] {
+            db.exec("UPDATE MOVIMIENTO SET DOCUMENTO = ? WHERE NOMBRECLIENTE = 'CLIENTE UNO'", {"EN PROCESO"});
+            db.exec("UPDATE DIARIOIMPRESION SET ESTADO = 'ENVIANDO', DOCUMENTO = NULL, NOTA = NULL");
+        });
+    }
+    s.write("F1.txt", pipeLine("CLIENTE UNO"), morning);
+    s.write("F2.txt", pipeLine("CLIENTE DOS"), morning.addSecs(60));
+
+    EXPECT_EQ(s.run({"--service", "--once"}, &log, false), 1) << log.toStdString();
+    EXPECT_TRUE(log.contains("F1.txt) espera a la impresora")) << log.toStdString();
+    EXPECT_TRUE(log.contains("La impresora no responde; el servicio termina sin imprimir nada mas.")) << log.toStdString();
+    EXPECT_EQ(s.files(), (QStringList{"F1.txt", "F2.txt"}));
+    EXPECT_EQ(s.tape().count("FACTURA No."), 1);
+
+    EXPECT_EQ(s.run({"--service", "--once"}, &log), 0) << log.toStdString();
+    EXPECT_TRUE(log.contains("F2.txt: impreso VIRTUAL000001 00000002")) << log.toStdString();
+    EXPECT_FALSE(log.contains("EN DUDA")) << log.toStdString();
+    EXPECT_TRUE(s.files().isEmpty());
+    EXPECT_EQ(s.tape().count("FACTURA No."), 2);
+    {
+        Database db("waiting-printer-after");
+        db.open(s.data() + "/tarnelkav.fdb", "masterkey");
+        EXPECT_EQ(db.scalar("SELECT DOCUMENTO FROM MOVIMIENTO WHERE NOMBRECLIENTE = 'CLIENTE UNO'").toString(),
+                  "VIRTUAL000001 00000001");
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM DIARIOIMPRESION WHERE ESTADO <> 'TERMINADO'").toInt(), 0);
+    }
+}
