@@ -2,6 +2,7 @@
 // month: the time from F9 to four filled grids, the time to export a tab to a spreadsheet
 // (the 100,000 documents and the 500,000 lines), and the peak memory. The database is
 // built once in $TARNELKAV_BENCH_DIR/report (default: a folder in memory) and kept.
+// "--f9-only" stops after F9, for a profiler.
 #include "BenchSupport.h"
 #include "DateBox.h"
 #include "FirebirdEmbedded.h"
@@ -95,6 +96,10 @@ int main(int argc, char** argv)
                .arg(window.grid(SalesTab::Detallado)->model()->dataRowCount())
                .arg(window.grid(SalesTab::DetalladoAP)->model()->dataRowCount())
                .arg(window.grid(SalesTab::DetalladoProducto)->model()->dataRowCount());
+    if (app.arguments().contains("--f9-only")) {  // for a profiler: F9 and nothing else
+        setWaitService(nullptr);
+        return 0;
+    }
     out << "export of the 100,000 documents to a spreadsheet: "
         << exportTime(window, SalesTab::Detallado, folder + "/documentos.xlsx") << " (target under 5000 ms)\n";
     out << "export of the 500,000 lines (the largest tab): "

@@ -274,5 +274,9 @@ QVariant GroupedReportModel::headerData(int section, Qt::Orientation orientation
 
 Qt::ItemFlags GroupedReportModel::flags(const QModelIndex& index) const
 {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    // A data row says it never has children, so expanding every group does not keep a
+    // persistent index (and an expanded state) for each of half a million rows.
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | (isGroup(index) ? Qt::NoItemFlags : Qt::ItemNeverHasChildren);
 }

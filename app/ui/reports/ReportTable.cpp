@@ -18,26 +18,47 @@ int ReportTable::columnOf(const QString& field) const
 
 void ReportTable::reserve(int rows)
 {
-    for (std::vector<qint64>& column : cells_)
+    for (CellColumn& column : cells_)
         column.reserve(rows);
 }
 
 int ReportTable::appendRow()
 {
-    for (std::vector<qint64>& column : cells_)
+    for (CellColumn& column : cells_)
         column.push_back(kNull);
     return rows_++;
 }
 
 void ReportTable::setText(int row, int column, const QString& text)
 {
+    // One look-up finds the text or makes its place (a new text is the column's last).
     QHash<QString, qint64>& index = textIndex_[column];
-    auto found = index.constFind(text);
-    if (found == index.cend()) {
-        found = index.insert(text, texts_[column].size());
+    const qsizetype known = index.size();
+    qint64& cell = index[text];
+    if (index.size() != known) {
+        cell = texts_[column].size();
         texts_[column].append(text);
     }
-    cells_[column][row] = found.value();
+    cells_[column][row] = cell;
+}
+
+void ReportTable::gather(int column, const ReportTable& from, int fromColumn, const std::vector<int>& rows)
+{
+    if (columns_[column].type == ReportColumnType::Text)
+        shareTexts(column, from, fromColumn);
+    const CellColumn& source = from.cells_[fromColumn];
+    CellColumn cells;
+    cells.reserve(static_cast<qsizetype>(rows.size()));
+    for (int row : rows)
+        cells.push_back(source[row]);
+    cells_[column].swap(cells);
+    rows_ = static_cast<int>(rows.size());
+}
+
+void ReportTable::shareTexts(int column, const ReportTable& from, int fromColumn)
+{
+    texts_[column] = from.texts_[fromColumn];
+    textIndex_[column] = from.textIndex_[fromColumn];
 }
 
 void ReportTable::setNumber(int row, int column, qint64 units) { cells_[column][row] = units; }
@@ -76,19 +97,22 @@ QString ReportTable::display(int row, int column) const
 
 void ReportTable::reorder(const std::vector<int>& order)
 {
-    for (std::vector<qint64>& column : cells_) {
-        std::vector<qint64> sorted(order.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            sorted[i] = column[order[i]];
+    if (std::is_sorted(order.begin(), order.end()))
+        return;  // rows mostly arrive in their order already: nothing to move
+    for (CellColumn& column : cells_) {
+        CellColumn sorted;
+        sorted.reserve(rows_);
+        for (int row : order)
+            sorted.push_back(column[row]);
         column.swap(sorted);
     }
 }
 
 std::vector<qint64> ReportTable::sortKeys(int column) const
 {
-    const std::vector<qint64>& cells = cells_[column];
+    const CellColumn& cells = cells_[column];
     if (columns_[column].type != ReportColumnType::Text)
-        return cells;
+        return {cells.begin(), cells.end()};
     const QVector<QString>& values = texts_[column];
     std::vector<int> byText(values.size());
     std::iota(byText.begin(), byText.end(), 0);
@@ -97,7 +121,7 @@ std::vector<qint64> ReportTable::sortKeys(int column) const
     for (size_t i = 0; i < byText.size(); ++i)
         rank[byText[i]] = static_cast<qint64>(i);
     std::vector<qint64> keys(cells.size());
-    for (size_t r = 0; r < cells.size(); ++r)
+    for (qsizetype r = 0; r < cells.size(); ++r)
         keys[r] = cells[r] == kNull ? kNull : rank[cells[r]];
     return keys;
 }

@@ -2,6 +2,7 @@
 // The rows of a report, kept by column: every cell is one 64-bit integer (a number in
 // units of its column's scale, a date as a day number, a text as an index into the
 // column's distinct texts), so half a million rows take tens of megabytes, not hundreds.
+#include "CellColumn.h"
 #include "ReportColumn.h"
 #include "ScaledNumber.h"
 
@@ -32,6 +33,12 @@ public:
     void setDate(int row, int column, const QDate& date);
     // Sets the raw cell (see cell()); a text index must be one of this table's.
     void setCell(int row, int column, qint64 cell) { cells_[column][row] = cell; }
+    // Fills a column of a table being made with the cells of `rows` of another table's
+    // column, its texts shared; every column is filled so, with as many rows.
+    void gather(int column, const ReportTable& from, int fromColumn, const std::vector<int>& rows);
+    // Takes the distinct texts of another table's column (shared, not copied), so that
+    // cells copied from that column mean the same texts here.
+    void shareTexts(int column, const ReportTable& from, int fromColumn);
 
     bool isNull(int row, int column) const { return cells_[column][row] == kNull; }
     // The raw cell: units, day number or text index.
@@ -53,7 +60,7 @@ public:
     ScaledSum sum(int column, const Rows& rows) const
     {
         ScaledSum total = 0;
-        const std::vector<qint64>& cells = cells_[column];
+        const CellColumn& cells = cells_[column];
         for (int r : rows)
             if (cells[r] != kNull)
                 total += cells[r];
@@ -63,7 +70,7 @@ public:
 private:
     ReportColumns columns_;
     int rows_ = 0;
-    std::vector<std::vector<qint64>> cells_;
+    std::vector<CellColumn> cells_;
     std::vector<QVector<QString>> texts_;
     std::vector<QHash<QString, qint64>> textIndex_;
 };

@@ -12,11 +12,32 @@
 namespace {
 const QStringList kKinds = {{}, "Factura", "Nota de Credito", "Nota de Debito"};
 
+// A rate of ARANCEL (a double column) in units of 10^-scale.
 qint64 toUnits(const QVariant& value, int scale)
 {
     if (value.isNull())
         return ReportTable::kNull;
     return std::llround(value.toDouble() * std::pow(10.0, scale));
+}
+
+// An exact numeric column as whole units of 10^-scale: the server scales the stored integer,
+// so no amount or quantity passes through a double on its way here.
+QString unitsOf(const QString& column, int scale)
+{
+    return QString("CAST(%1 * 1%2 AS BIGINT)").arg(column, QString(scale, '0'));
+}
+
+qint64 units(const QSqlQuery& q, int c) { return q.isNull(c) ? ReportTable::kNull : q.value(c).toLongLong(); }
+
+// The small tables the rows refer to, read whole and joined in memory: a join in the
+// statement would look each one up again for every document or payment.
+template <class Value>
+QHash<int, Value> lookUp(const Database& db, const QString& sql)
+{
+    QHash<int, Value> values;
+    for (QSqlQuery q = db.exec(sql); Database::next(q);)
+        values.insert(q.value(0).toInt(), q.value(1).value<Value>());
+    return values;
 }
 
 ReportColumns leadingColumns()
@@ -54,12 +75,43 @@ int columnOf(const ReportColumns& columns, const QString& field)
 // payment of a document outside the range is left out here.
 struct Documents {
     std::shared_ptr<ReportTable> table;
-    std::vector<int> kind;     // TRANSACCION of each row
-    QHash<qint64, int> rowOf;  // IDMOVIMIENTO -> row
+    std::vector<int> kind;  // TRANSACCION of each row
     qint64 firstKey = 0, lastKey = -1;
     int sign(int row) const { return kind[row] == 2 ? -1 : 1; }  // a credit note counts negative
     QVariantList keySpan() const { return {firstKey, lastKey}; }
+
+    // The row of IDMOVIMIENTO `key`; -1 for a document of another day.
+    int rowOf(qint64 key) const
+    {
+        if (!rowByOffset.empty())
+            return key >= firstKey && key <= lastKey ? rowByOffset[key - firstKey] : -1;
+        return rowByKey.value(key, -1);
+    }
+    void index(const std::vector<qint64>& keys);
+
+private:
+    // Each of the lines and payments asks: by the key's place in the span while the span is
+    // not much wider than the range, by a hash when old keys stretch it.
+    std::vector<int> rowByOffset;
+    QHash<qint64, int> rowByKey;
 };
+
+void Documents::index(const std::vector<qint64>& keys)
+{
+    if (keys.empty())
+        return;
+    firstKey = *std::min_element(keys.begin(), keys.end());
+    lastKey = *std::max_element(keys.begin(), keys.end());
+    const qint64 rows = static_cast<qint64>(keys.size());
+    if (lastKey - firstKey < 4 * rows + 4096) {
+        rowByOffset.assign(lastKey - firstKey + 1, -1);
+        for (int row = 0; row < rows; ++row)
+            rowByOffset[keys[row] - firstKey] = row;
+    } else {
+        for (int row = 0; row < rows; ++row)
+            rowByKey.insert(keys[row], row);
+    }
+}
 
 // The order of `count` rows by the keys given, each key one value per row.
 std::vector<int> orderBy(int count, const std::vector<std::vector<qint64>>& keys)
@@ -90,12 +142,15 @@ Documents readDocuments(const Database& db, const QDate& start, const QDate& end
     d.table = std::make_shared<ReportTable>(VentasPorFactura::columns(SalesTab::Detallado));
     ReportTable& t = *d.table;
     std::vector<qint64> ids;
-    QSqlQuery q = db.exec("SELECT M.TRANSACCION, M.FECHA, M.DOCUMENTO, M.ENLACE, V.NOMBRE, M.IDT, M.NOMBRECLIENTE, "
-                          "M.OBSERVACIONES, M.DOCUMENTOREF, M.SUBTOTAL, M.IMPUESTO, M.TOTAL, M.IDMOVIMIENTO "
-                          "FROM MOVIMIENTO M LEFT JOIN VENDEDOR V ON V.IDVENDEDOR = M.IDVENDEDOR "
-                          "WHERE M.FECHA BETWEEN ? AND ?",
+    const QHash<int, QString> sellers = lookUp<QString>(db, "SELECT IDVENDEDOR, NOMBRE FROM VENDEDOR");
+    QHash<int, qint64> sellerCells;  // IDVENDEDOR -> its name's cell in this table
+    constexpr int kSeller = 4;
+    QSqlQuery q = db.exec("SELECT M.TRANSACCION, M.FECHA, M.DOCUMENTO, M.ENLACE, M.IDVENDEDOR, M.IDT, "
+                          "M.NOMBRECLIENTE, M.OBSERVACIONES, M.DOCUMENTOREF, " +
+                              unitsOf("M.SUBTOTAL", 4) + ", " + unitsOf("M.IMPUESTO", 4) + ", " +
+                              unitsOf("M.TOTAL", 4) + ", M.IDMOVIMIENTO FROM MOVIMIENTO M WHERE M.FECHA BETWEEN ? AND ?",
                           {start, end});
-    while (q.next()) {
+    while (Database::next(q)) {
         const int row = t.appendRow();
         const int kind = q.value(0).toInt();
         d.kind.push_back(kind);
@@ -103,58 +158,60 @@ Documents readDocuments(const Database& db, const QDate& start, const QDate& end
         t.setText(row, 0, kKinds.value(kind));
         t.setDate(row, 1, q.value(1).toDate());
         for (int c = 2; c <= 8; ++c)
-            if (!q.isNull(c))
+            if (c != kSeller && !q.isNull(c))
                 t.setText(row, c, q.value(c).toString());
+        if (const int seller = q.value(kSeller).toInt(); !q.isNull(kSeller) && sellers.contains(seller)) {
+            auto cell = sellerCells.constFind(seller);
+            if (cell == sellerCells.cend()) {
+                t.setText(row, kSeller, sellers.value(seller));
+                cell = sellerCells.insert(seller, t.cell(row, kSeller));
+            }
+            t.setCell(row, kSeller, cell.value());
+        }
         for (int c = 9; c <= 11; ++c)
-            t.setNumber(row, c, toUnits(q.value(c), 4) * (kind == 2 ? -1 : 1));
+            if (const qint64 amount = units(q, c); amount != ReportTable::kNull)
+                t.setNumber(row, c, amount * (kind == 2 ? -1 : 1));
     }
     const std::vector<int> order = orderBy(t.rowCount(), {t.sortKeys(2), ids});
     t.reorder(order);
     d.kind = permuted(d.kind, order);
     ids = permuted(ids, order);
-    for (int row = 0; row < static_cast<int>(ids.size()); ++row)
-        d.rowOf.insert(ids[row], row);
-    if (!ids.empty()) {
-        d.firstKey = *std::min_element(ids.begin(), ids.end());
-        d.lastKey = *std::max_element(ids.begin(), ids.end());
-    }
+    d.index(ids);
     return d;
 }
 
-// Copies the document's own columns (those of the same field) into a row of another tab,
-// reusing each text once it has been copied.
+// The documents' column a column of another tab takes its cells from (-1: the tab's own).
+// A document's texts and date are its own; amounts of the same name (SUBTOTAL, TOTAL) are
+// the tab's.
+int documentColumnOf(const ReportColumn& column)
+{
+    static const ReportColumns documents = VentasPorFactura::columns(SalesTab::Detallado);
+    return column.type == ReportColumnType::Number ? -1 : columnOf(documents, column.field);
+}
+
+// Copies the document's own columns into a row of another tab. The texts are shared with
+// the documents' table, so a copied cell is a number and no text is looked up again.
 class DocumentColumns {
 public:
     DocumentColumns(const ReportTable& documents, ReportTable& to) : from_(documents), to_(to)
     {
         for (int c = 0; c < to.columnCount(); ++c)
-            if (const int f = documents.columnOf(to.column(c).field); f >= 0)
-                pairs_.push_back({f, c, std::vector<qint64>(documents.textValues(f).size(), ReportTable::kNull)});
+            if (const int f = documentColumnOf(to.column(c)); f >= 0) {
+                pairs_.push_back({f, c});
+                if (to.column(c).type == ReportColumnType::Text)
+                    to.shareTexts(c, documents, f);
+            }
     }
     void copy(int document, int row)
     {
-        for (Pair& p : pairs_) {
-            const qint64 cell = from_.cell(document, p.from);
-            if (cell == ReportTable::kNull || to_.column(p.to).type != ReportColumnType::Text) {
-                to_.setCell(row, p.to, cell);
-                continue;
-            }
-            if (p.texts[cell] == ReportTable::kNull) {
-                to_.setText(row, p.to, from_.text(document, p.from));
-                p.texts[cell] = to_.cell(row, p.to);
-            }
-            to_.setCell(row, p.to, p.texts[cell]);
-        }
+        for (const auto& [from, to] : pairs_)
+            to_.setCell(row, to, from_.cell(document, from));
     }
 
 private:
-    struct Pair {
-        int from, to;
-        std::vector<qint64> texts;  // the document table's text index -> this table's
-    };
     const ReportTable& from_;
     ReportTable& to_;
-    std::vector<Pair> pairs_;
+    std::vector<std::pair<int, int>> pairs_;
 };
 
 struct Payment {
@@ -170,17 +227,17 @@ struct Payment {
 std::vector<Payment> readPayments(const Database& db, const Documents& d)
 {
     std::vector<Payment> payments;
-    QSqlQuery q = db.exec("SELECT P.IDMOVIMIENTO, P.IDMOVIMIENTOPAGO, P.IDFORMAPAGO, F.IDPAGO, P.VALOR "
-                          "FROM MOVIMIENTOPAGO P LEFT JOIN FORMAPAGO F ON F.IDFORMAPAGO = P.IDFORMAPAGO "
-                          "WHERE P.IDMOVIMIENTO BETWEEN ? AND ?",
+    const QHash<int, int> groups = lookUp<int>(db, "SELECT IDFORMAPAGO, IDPAGO FROM FORMAPAGO");
+    QSqlQuery q = db.exec("SELECT P.IDMOVIMIENTO, P.IDMOVIMIENTOPAGO, P.IDFORMAPAGO, " + unitsOf("P.VALOR", 4) +
+                              " FROM MOVIMIENTOPAGO P WHERE P.IDMOVIMIENTO BETWEEN ? AND ?",
                           d.keySpan());
-    while (q.next()) {
-        const int document = d.rowOf.value(q.value(0).toLongLong(), -1);
+    while (Database::next(q)) {
+        const int document = d.rowOf(q.value(0).toLongLong());
         if (document < 0)
             continue;  // a document of another day
-        const qint64 valor = q.isNull(4) ? 0 : toUnits(q.value(4), 4);
-        payments.push_back({document, q.value(1).toLongLong(), q.value(2).toInt(), q.value(3).toInt(),
-                            valor * d.sign(document)});
+        const int form = q.value(2).toInt();
+        const qint64 valor = q.isNull(3) ? 0 : q.value(3).toLongLong();
+        payments.push_back({document, q.value(1).toLongLong(), form, groups.value(form), valor * d.sign(document)});
     }
     std::stable_sort(payments.begin(), payments.end(), [&](const Payment& a, const Payment& b) {
         return std::tuple(d.kind[a.document], a.document, a.id) < std::tuple(d.kind[b.document], b.document, b.id);
@@ -216,44 +273,79 @@ std::shared_ptr<ReportTable> paymentTab(SalesTab tab, const Documents& d, const 
     return table;
 }
 
-// The sold lines (quantity and price above 0) of the range's documents, by document and line.
-std::shared_ptr<ReportTable> readLines(const Database& db, const Documents& d)
+// The sold lines (quantity and price above 0) of the range's documents, in the product
+// tab's own columns, with the document and the line each belongs to.
+struct Lines {
+    std::shared_ptr<ReportTable> table;
+    std::vector<int> documents;  // row of the documents' table
+    std::vector<qint64> ids;     // IDMOVIMIENTODETALLE
+};
+
+Lines readLines(const Database& db, const Documents& d)
 {
     QHash<int, qint64> rates;  // ARANCEL.VALOR by IDARANCEL
-    for (QSqlQuery r = db.exec("SELECT IDARANCEL, VALOR FROM ARANCEL"); r.next();)
+    for (QSqlQuery r = db.exec("SELECT IDARANCEL, VALOR FROM ARANCEL"); Database::next(r);)
         rates.insert(r.value(0).toInt(), toUnits(r.value(1), 4));
-    auto table = std::make_shared<ReportTable>(VentasPorFactura::columns(SalesTab::DetalladoProducto));
-    ReportTable& t = *table;
-    DocumentColumns header(*d.table, t);
+    ReportColumns own;
+    for (const ReportColumn& c : VentasPorFactura::columns(SalesTab::DetalladoProducto))
+        if (documentColumnOf(c) < 0)
+            own << c;
+    Lines lines{std::make_shared<ReportTable>(own), {}, {}};
+    ReportTable& t = *lines.table;
     const int codigo = t.columnOf("CODPRODUCTO"), descripcion = t.columnOf("DESCPRODUCTO");
     const int cantidad = t.columnOf("CANTIDAD"), precio = t.columnOf("PRECIO"), descuento = t.columnOf("DESCUENTO");
     const int impuesto = t.columnOf("IMPUESTO"), subTotal = t.columnOf("SUBTOTAL");
-    std::vector<qint64> documents, ids;
-    QSqlQuery q = db.exec("SELECT D.IDMOVIMIENTO, D.IDMOVIMIENTODETALLE, D.CODIGO, D.DESCRIPCION, D.CANTIDAD, "
-                          "D.PRECIO, D.DESCUENTO, D.IDARANCEL FROM MOVIMIENTODETALLE D "
-                          "WHERE D.IDMOVIMIENTO BETWEEN ? AND ? AND D.CANTIDAD > 0 AND D.PRECIO > 0",
+    QSqlQuery q = db.exec("SELECT D.IDMOVIMIENTO, D.IDMOVIMIENTODETALLE, D.CODIGO, D.DESCRIPCION, " +
+                              unitsOf("D.CANTIDAD", 3) + ", " + unitsOf("D.PRECIO", 4) + ", " +
+                              unitsOf("D.DESCUENTO", 4) +
+                              ", D.IDARANCEL FROM MOVIMIENTODETALLE D "
+                              "WHERE D.IDMOVIMIENTO BETWEEN ? AND ? AND D.CANTIDAD > 0 AND D.PRECIO > 0",
                           d.keySpan());
-    while (q.next()) {
-        const int document = d.rowOf.value(q.value(0).toLongLong(), -1);
+    while (Database::next(q)) {
+        const int document = d.rowOf(q.value(0).toLongLong());
         if (document < 0)
             continue;  // a document of another day
         const int row = t.appendRow();
-        documents.push_back(document);
-        ids.push_back(q.value(1).toLongLong());
-        header.copy(document, row);
+        lines.documents.push_back(document);
+        lines.ids.push_back(q.value(1).toLongLong());
         if (!q.isNull(2))
             t.setText(row, codigo, q.value(2).toString());
         t.setText(row, descripcion, q.value(3).toString());
-        const qint64 quantity = toUnits(q.value(4), 3) * d.sign(document);
-        const qint64 price = toUnits(q.value(5), 4);
+        const qint64 quantity = units(q, 4) * d.sign(document), price = units(q, 5);
         t.setNumber(row, cantidad, quantity);
         t.setNumber(row, precio, price);
-        t.setNumber(row, descuento, toUnits(q.value(6), 4));
+        t.setNumber(row, descuento, units(q, 6));
         t.setNumber(row, impuesto, q.isNull(7) ? ReportTable::kNull : rates.value(q.value(7).toInt(), ReportTable::kNull));
         // SubTotal = Cantidad x Precio, exact: thousandths times ten-thousandths.
         t.setNumber(row, subTotal, quantity * price);
     }
-    t.reorder(orderBy(t.rowCount(), {documents, ids}));
+    return lines;
+}
+
+// The product tab: the lines in the order of their document and line, beside the
+// documents' own columns. It is made column by column, its texts shared with both tables.
+std::shared_ptr<ReportTable> productTab(const Lines& lines, const Documents& d)
+{
+    std::vector<int> order(lines.ids.size());
+    std::iota(order.begin(), order.end(), 0);
+    const auto byDocumentAndLine = [&](int a, int b) {
+        return std::pair(lines.documents[a], lines.ids[a]) < std::pair(lines.documents[b], lines.ids[b]);
+    };
+    if (!std::is_sorted(order.begin(), order.end(), byDocumentAndLine))
+        std::stable_sort(order.begin(), order.end(), byDocumentAndLine);
+    std::vector<int> documents(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        documents[i] = lines.documents[order[i]];
+
+    auto table = std::make_shared<ReportTable>(VentasPorFactura::columns(SalesTab::DetalladoProducto));
+    ReportTable& t = *table;
+    const ReportTable& own = *lines.table;
+    for (int c = 0; c < t.columnCount(); ++c) {
+        if (const int f = documentColumnOf(t.column(c)); f >= 0)
+            t.gather(c, *d.table, f, documents);
+        else
+            t.gather(c, own, own.columnOf(t.column(c).field), order);
+    }
     return table;
 }
 }
@@ -333,5 +425,5 @@ void VentasPorFactura::obtenerDatos(const QDate& start, const QDate& end)
     const std::vector<Payment> payments = readPayments(db_, documents);
     tables_[index(SalesTab::DetalladoAP)] = paymentTab(SalesTab::DetalladoAP, documents, payments);
     tables_[index(SalesTab::DetalladoFP)] = paymentTab(SalesTab::DetalladoFP, documents, payments);
-    tables_[index(SalesTab::DetalladoProducto)] = readLines(db_, documents);
+    tables_[index(SalesTab::DetalladoProducto)] = productTab(readLines(db_, documents), documents);
 }

@@ -63,6 +63,31 @@ TEST_F(SalesQueries, ARangeIncludesBothOfItsDays)
     }
 }
 
+TEST_F(SalesQueries, ADocumentOfAnotherDayAmongTheRangesKeysIsLeftOutOfEveryTab)
+{
+    sale(kMarch5, "F-1");
+    sale(kMarch5.addDays(-4), "F-2");  // entered late, dated earlier: its key lies inside the range's
+    sale(kMarch5, "F-3");
+    report.obtenerDatos(kMarch5, kMarch5);
+    for (SalesTab tab : kSalesTabs)
+        EXPECT_EQ(column(tab, "DOCUMENTO"), QStringList({"F-1", "F-3"})) << VentasPorFactura::info(tab).queryName.toStdString();
+}
+
+TEST_F(SalesQueries, DocumentsWhoseKeysLieFarApartAreJoinedToTheirLinesAndPayments)
+{
+    sale(kMarch5, "F-1");
+    const qint64 far = 50'000'000;  // another desk's or an imported series
+    env.dm().ExecuteSQL("INSERT INTO MOVIMIENTO (IDMOVIMIENTO, FECHA, TRANSACCION, DOCUMENTO, NOMBRECLIENTE, "
+                        "SUBTOTAL, DESCUENTO, IMPUESTO, TOTAL) VALUES (?, ?, 1, 'F-2', 'CLIENTE', 5, 0, 0, 5)",
+                        {far, kMarch5});
+    data.line(far, "B-2", "ARANDELA", "1", "5");
+    data.payment(far, 2, "5");
+    report.obtenerDatos(kMarch5, kMarch5);
+    EXPECT_EQ(column(SalesTab::DetalladoProducto, "DOCUMENTO"), QStringList({"F-1", "F-2"}));
+    EXPECT_EQ(column(SalesTab::DetalladoProducto, "SUBTOTAL"), QStringList({"10.70", "5.00"}));
+    EXPECT_EQ(column(SalesTab::DetalladoAP, "TARJETA"), QStringList({"0.00", "5.00"}));
+}
+
 TEST_F(SalesQueries, ACreditNoteCountsNegativeInEveryTab)
 {
     sale(kMarch5, "F-1", "26.75");
@@ -140,6 +165,19 @@ TEST_F(SalesQueries, PaymentFormTabRepeatsFormsOneToFiveUnderDeposito)
     EXPECT_EQ(column(SalesTab::DetalladoAP, "EFECTIVO"), QStringList({"12.00", "5.00", "0.00"}));
     EXPECT_EQ(column(SalesTab::DetalladoAP, "CREDITO"), QStringList({"0.00", "0.00", "3.00"}));
     EXPECT_EQ(footer(SalesTab::DetalladoAP, "TOTAL"), "20.00");
+}
+
+TEST_F(SalesQueries, AFailingStatementLeavesTheTabsItDidNotFillEmpty)
+{
+    report.obtenerDatos(kMarch5, kMarch5);
+    const qint64 id = sale(kMarch5, "F-1");
+    data.line(id, "X-1", "DESBORDA", "9000000000000000", "1");  // more thousandths than 64 bits hold
+    EXPECT_THROW(report.obtenerDatos(kMarch5, kMarch5), AppError);
+    EXPECT_EQ(column(SalesTab::Detallado, "DOCUMENTO"), QStringList({"F-1"}));
+    EXPECT_EQ(table(SalesTab::DetalladoProducto).rowCount(), 0);
+    // The next range reads as usual: nothing of the failed reading is left behind.
+    report.obtenerDatos(kMarch5.addDays(1), kMarch5.addDays(1));
+    EXPECT_EQ(table(SalesTab::Detallado).rowCount(), 0);
 }
 
 TEST_F(SalesQueries, AMissingDateIsRefusedBeforeAnyQuery)
