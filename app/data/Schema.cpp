@@ -274,6 +274,8 @@ const std::vector<UpgradeStep>& upgradeSteps()
         {51, {"CREATE UNIQUE INDEX TRNDOCTOPUESTO ON MOVIMIENTO (TRANSACCION, DOCUMENTO, PUESTO)"}},
         {52, {"DROP INDEX TRNDOCTO"}},
         {53, {"CREATE DESCENDING INDEX IDX_MOVIMIENTO_PUESTO ON MOVIMIENTO (PUESTO, IDMOVIMIENTO)"}},
+        // The sales report reads a date range: without it, every document ever stored is read.
+        {54, {"CREATE INDEX IDX_MOVIMIENTO_FECHA ON MOVIMIENTO (FECHA)"}},
     };
     return steps;
 }
