@@ -4,6 +4,8 @@
 #include "Upgrade.h"
 
 #include <QDir>
+#include <QDateTime>
+#include <algorithm>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -208,6 +210,13 @@ QString FirebirdTestServer::writeAliases() const
         return "cannot write databases.conf";
     for (const QString& alias : aliases_)
         f.write(QString("%1 = %2/db/%1.fdb\n").arg(alias, folder_).toUtf8());
+    // The server reads the file again when its modification time changes, in whole seconds:
+    // an alias written in the second the server last read it would go unseen. Each writing
+    // gets a later second (the data is flushed first, or closing would date it again).
+    static qint64 lastSecond = 0;
+    lastSecond = std::max(QDateTime::currentSecsSinceEpoch(), lastSecond + 1);
+    if (!f.flush() || !f.setFileTime(QDateTime::fromSecsSinceEpoch(lastSecond), QFileDevice::FileModificationTime))
+        return "cannot date databases.conf";
     return {};
 }
 
