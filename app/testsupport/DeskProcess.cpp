@@ -45,7 +45,13 @@ QString DeskProcess::start()
     return started.value(0) == "ok" ? QString() : started.join('|');
 }
 
-void DeskProcess::post(const QString& command) { process_.write(command.toUtf8() + "\n"); }
+void DeskProcess::post(const QString& command)
+{
+    // Without an event loop the command would wait in Qt's buffer until this desk is next
+    // waited for: desks posted one after another would then work one after another.
+    process_.write(command.toUtf8() + "\n");
+    process_.waitForBytesWritten(10000);
+}
 
 QStringList DeskProcess::answer()
 {
