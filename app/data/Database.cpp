@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QRandomGenerator>
 #include <QThread>
 
 Database::Database(const QString& connectionName) : connectionName_(connectionName) {}
@@ -89,7 +90,7 @@ void Database::inTransaction(const std::function<void()>& work,
         work();
         return;
     }
-    constexpr int kAttempts = 5;
+    constexpr int kAttempts = 10;
     for (int attempt = 1;; ++attempt) {
         QSqlDatabase db = connection();
         if (!db.transaction())
@@ -107,9 +108,10 @@ void Database::inTransaction(const std::function<void()>& work,
             db.rollback();
             if (attempt < kAttempts && retryConflicts && retryConflicts(error)) {
                 // Nothing waits for a lock: a row another desk holds for a moment (a key
-                // counter) is tried again after a short pause.
+                // counter, held for well under a millisecond) is tried again after a pause
+                // of about that order, growing and uneven so that desks fall out of step.
                 if (error.kind() == DbError::Kind::LockConflict)
-                    QThread::msleep(25 * attempt);
+                    QThread::usleep(QRandomGenerator::global()->bounded(500, 1500) * attempt);
                 continue;
             }
             throw;

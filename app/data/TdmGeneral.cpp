@@ -235,7 +235,14 @@ qint64 TdmGeneral::nextGeneratorKey(const QString& table)
     auto conflict = [](const DbError& e) { return e.kind() == DbError::Kind::LockConflict; };
     DbPrincipal.inTransaction(
         [&] {
-            key = DbPrincipal.scalar("UPDATE GENERADOR SET ID = ID + 1 WHERE TABLA = ? RETURNING ID", {table})
+            // The counter's own transaction commits inside the server, so another desk finds
+            // the row held for microseconds rather than for a round trip to this desk.
+            key = DbPrincipal
+                      .scalar("EXECUTE BLOCK (T VARCHAR(31) = ?) RETURNS (ID BIGINT) AS BEGIN "
+                              "IN AUTONOMOUS TRANSACTION DO "
+                              "UPDATE GENERADOR SET ID = ID + 1 WHERE TABLA = :T RETURNING ID INTO :ID; "
+                              "SUSPEND; END",
+                              {table})
                       .toLongLong() -
                   1;
         },
