@@ -9,6 +9,7 @@
 #include "MovimientoModel.h"
 #include "PrintJournal.h"
 #include "PrintReconciliation.h"
+#include "SentDocument.h"
 #include "Settings.h"
 #include "TestEnvironment.h"
 #include "TfrmDocumentosEnDuda.h"
@@ -39,21 +40,7 @@ struct Desk {
         f.open(QIODevice::WriteOnly);
         f.write("1|8-123-456|X|D|||O|A-1|TORNILLO|2|12.50|0|7|0|0|0|0\n");
         f.close();
-        model.actNuevoExecute();
-        model.tbMovimiento.setValue("TRANSACCION", 1);
-        model.tbMovimiento.setValue("NOMBRECLIENTE", customer);
-        model.appendLine({"A-1", "TORNILLO", 2, "12.50"});
-        JournalEntry e;
-        e.idMovimiento = model.tbMovimiento.integer("IDMOVIMIENTO");
-        e.transaccion = 1;
-        e.tipoInterfaz = 1;
-        e.archivo = path;
-        e.selloArchivo = fileStamp(path);
-        e.idImpresora = 3;
-        e.serial = "VIRTUAL000001";
-        e.lastNumber = lastInvoice;
-        e.id = PrintJournal(env.db()).open(e);
-        return e;
+        return openSentDocument(model, env.db(), path, customer, lastInvoice);
     }
 
     // A document sent to the printer, after which the printer printed two documents: which

@@ -8,6 +8,7 @@
 #include "ImportDesk.h"
 #include "InterfazFiscal.h"
 #include "PrintJournal.h"
+#include "SentDocument.h"
 #include "Settings.h"
 
 #include <QDir>
@@ -73,21 +74,8 @@ TEST(WaitingPrinter, ANotPrintedFileWaitsThenIsTakenAgainAndPrintedOnce)
     const QString first = d.drop("F1.txt", pipeLine("CLIENTE UNO"), morning);
     d.drop("F2.txt", pipeLine("CLIENTE DOS"), morning.addSecs(60));
     // As the program left it when it died while sending F1, before the first byte went out.
-    MovimientoModel& m = *d.model;
-    m.actNuevoExecute();
-    m.tbMovimiento.setValue("TRANSACCION", 1);
-    m.tbMovimiento.setValue("NOMBRECLIENTE", "CLIENTE UNO");
-    m.appendLine({"A-1", "TORNILLO", 2, "12.50"});
-    JournalEntry e;
-    e.idMovimiento = m.tbMovimiento.integer("IDMOVIMIENTO");
-    e.transaccion = 1;
-    e.tipoInterfaz = 1;
-    e.archivo = first;
-    e.selloArchivo = fileStamp(first);
-    e.idImpresora = 3;
-    e.serial = "VIRTUAL000001";
-    e.lastNumber = 0;
-    const qlonglong entry = PrintJournal(d.env.db()).open(e);
+    const JournalEntry e = openSentDocument(*d.model, d.env.db(), first, "CLIENTE UNO", 0);
+    const qlonglong entry = e.id;
 
     setPrinterAnswering(false);
     d.open();
