@@ -86,9 +86,11 @@ TfrmDocumentosEnDuda::TfrmDocumentosEnDuda(TdmGeneral& dm, QWidget* parent)
     layout->addWidget(help);
     layout->addWidget(doubts_, 2);
     layout->addLayout(buttons);
-    layout->addWidget(new QLabel("Enviados a una impresora que aun no responde si los imprimio (se le pregunta en cada "
-                                 "pasada; mientras tanto no se imprime otro en ella):",
-                                 this));
+    auto* waitingCaption = new QLabel("Enviados a una impresora que aun no responde si los imprimio (se le pregunta "
+                                      "en cada pasada; mientras tanto no se imprime otro en ella):",
+                                      this);
+    waitingCaption->setWordWrap(true);  // the window opens narrower than the sentence
+    layout->addWidget(waitingCaption);
     layout->addWidget(waiting_, 1);
     layout->addWidget(new QLabel("Impresos cuyo origen aun no recibe el numero (se reintenta en cada pasada):", this));
     layout->addWidget(owed_, 1);
