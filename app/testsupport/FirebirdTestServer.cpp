@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -205,8 +206,10 @@ QStringList FirebirdTestServer::serverEnvironment() const
 
 QString FirebirdTestServer::writeAliases() const
 {
-    QFile f(folder_ + "/databases.conf");
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written beside and moved into place: a server reading the file while it is written
+    // would otherwise take a part of it, note its date, and never read the rest.
+    QSaveFile f(folder_ + "/databases.conf");
+    if (!f.open(QIODevice::WriteOnly))
         return "cannot write databases.conf";
     for (const QString& alias : aliases_)
         f.write(QString("%1 = %2/db/%1.fdb\n").arg(alias, folder_).toUtf8());
@@ -217,6 +220,8 @@ QString FirebirdTestServer::writeAliases() const
     lastSecond = std::max(QDateTime::currentSecsSinceEpoch(), lastSecond + 1);
     if (!f.flush() || !f.setFileTime(QDateTime::fromSecsSinceEpoch(lastSecond), QFileDevice::FileModificationTime))
         return "cannot date databases.conf";
+    if (!f.commit())
+        return "cannot write databases.conf: " + f.errorString();
     return {};
 }
 
