@@ -68,7 +68,7 @@ void MovimientoModel::installHeaderRules()
     h.setFieldChangeHandler("IDT", [this](Dataset& d) {
         QSqlQuery q = dm_.DbPrincipal.exec(
             "SELECT FIRST 1 NOMBRE, RAZONSOCIAL, DIRECCION, TELEFONO FROM CLIENTE WHERE IDT = ?", {d.value("IDT")});
-        if (!q.next())
+        if (!Database::next(q))
             return;
         const QString razon = q.value(1).toString();
         d.setValue("NOMBRECLIENTE", razon.trimmed().isEmpty() ? q.value(0).toString() : razon);

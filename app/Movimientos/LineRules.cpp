@@ -91,7 +91,7 @@ void MovimientoModel::installLineRules()
             "SELECT FIRST 1 IDPRODUCTO, DESCRIPCION, PRECIO, IDARANCEL FROM PRODUCTO WHERE CODIGO = ? "
             "ORDER BY IDPRODUCTO",
             {d.value("CODIGO")});
-        if (!q.next()) {
+        if (!Database::next(q)) {
             // A typed code that matches no product is most likely a typing slip; the line keeps
             // it all the same and may go on as a free-text line.
             d.setValue("IDPRODUCTO", QVariant());

@@ -387,7 +387,7 @@ void MovimientoModel::actBuscarExecute(Field focus)
             return;
         QSqlQuery q = dm_.DbPrincipal.exec("SELECT NOMBRE, RAZONSOCIAL FROM CLIENTE WHERE IDT = ?", {*idt});
         tbMovimiento.setValue("IDT", *idt);
-        if (q.next())
+        if (Database::next(q))
             tbMovimiento.setValue("NOMBRECLIENTE",
                                   q.value(1).toString().trimmed().isEmpty() ? q.value(0) : q.value(1));
         return;

@@ -32,7 +32,7 @@ Choices listOf(const Database& db, const QString& sql)
 {
     Choices choices;
     QSqlQuery q = db.exec(sql);
-    while (q.next())
+    while (Database::next(q))
         choices.append({q.value(0), q.value(1).toString()});
     return choices;
 }

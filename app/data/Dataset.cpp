@@ -597,7 +597,7 @@ void Dataset::reloadCurrentRow()
     for (const QVariant& k : keyValues(rows_[current_]))
         params << bindable(k);
     QSqlQuery q = db_.exec(selectSql(true), params);
-    if (q.next())
+    if (Database::next(q))
         rows_[current_] = readRow(q);
 }
 

@@ -12,7 +12,7 @@ QStringList missingTables(const Database& db)
 {
     QStringList missing = ownTableNames();
     QSqlQuery q = db.exec("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
-    while (q.next())
+    while (Database::next(q))
         missing.removeAll(q.value(0).toString());
     return missing;
 }
@@ -36,7 +36,7 @@ QList<TextDomain> domainsWithoutCharacterSet(const Database& db)
         "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
         "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND R.RDB$VIEW_BLR IS NULL AND F.RDB$COMPUTED_BLR IS NULL "
         "AND F.RDB$FIELD_TYPE IN (14, 37) AND COALESCE(F.RDB$CHARACTER_SET_ID, 0) = 0 ORDER BY 1");
-    while (q.next()) {
+    while (Database::next(q)) {
         if (domains.isEmpty() || domains.last().name != q.value(0).toString())
             domains.push_back({q.value(0).toString(), q.value(1).toInt() == 14, q.value(2).toInt(), {}});
         domains.last().columns << q.value(3).toString();
@@ -65,7 +65,7 @@ QList<KeyConstraint> keyConstraints(const Database& db)
         "LEFT JOIN RDB$REF_CONSTRAINTS REF ON REF.RDB$CONSTRAINT_NAME = RC.RDB$CONSTRAINT_NAME "
         "WHERE RC.RDB$CONSTRAINT_TYPE IN ('PRIMARY KEY', 'UNIQUE', 'FOREIGN KEY') "
         "ORDER BY RC.RDB$CONSTRAINT_NAME, S.RDB$FIELD_POSITION");
-    while (q.next()) {
+    while (Database::next(q)) {
         if (keys.isEmpty() || keys.last().name != q.value(1).toString())
             keys.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
                             q.value(3).toString(), {}, q.value(5).toString(), q.value(6).toString(),

@@ -63,7 +63,7 @@ TableInfo TableInfo::load(const Database& db, const QString& table)
         "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
         "WHERE RF.RDB$RELATION_NAME = ? ORDER BY RF.RDB$FIELD_POSITION",
         {info.table});
-    while (q.next()) {
+    while (Database::next(q)) {
         ColumnInfo c;
         c.name = q.value(0).toString();
         const int scale = q.value(3).toInt();
@@ -84,7 +84,7 @@ TableInfo TableInfo::load(const Database& db, const QString& table)
         "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
         "WHERE RC.RDB$RELATION_NAME = ? AND RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' ORDER BY S.RDB$FIELD_POSITION",
         {info.table});
-    while (pk.next())
+    while (Database::next(pk))
         info.primaryKey << pk.value(0).toString();
     return info;
 }

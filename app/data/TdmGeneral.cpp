@@ -165,7 +165,7 @@ void TdmGeneral::reloadMenu()
         "SELECT IDMENU, DESCRIPCION, PADRE, FORMA, IMAGEN, ORDEN FROM ("
         "SELECT IDMENU, DESCRIPCION, PADRE, FORMA, IMAGEN, ORDEN FROM MENU UNION "
         "SELECT 100, 'TUTORIAL TARNELKAV', 0, 'TUTORIAL', 19, 100 FROM EMPRESA) ORDER BY ORDEN");
-    while (q.next())
+    while (Database::next(q))
         menu_.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toString(),
                          q.value(4).toInt(), q.value(5).toInt()});
 }

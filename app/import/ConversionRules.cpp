@@ -51,7 +51,7 @@ QVector<TaxRate> readTaxRates(const Database& db)
 {
     QVector<TaxRate> rates;
     QSqlQuery q = db.exec("SELECT IDARANCEL, VALOR FROM ARANCEL ORDER BY IDARANCEL");
-    while (q.next())
+    while (Database::next(q))
         rates.append({q.value(0).toInt(), q.value(1).toDouble()});
     return rates;
 }
@@ -79,7 +79,7 @@ int sellerId(TdmGeneral& dm, const SellerName& seller)
     const QString name = seller.name.left(vendedor.info().column("NOMBRE").length);
     QSqlQuery q = dm.DbPrincipal.exec("SELECT FIRST 1 IDVENDEDOR FROM VENDEDOR WHERE NOMBRE = ? ORDER BY IDVENDEDOR",
                                       {name});
-    if (q.next())
+    if (Database::next(q))
         return unassigned ? 0 : q.value(0).toInt();
     vendedor.append();
     vendedor.setValue("NOMBRE", name);

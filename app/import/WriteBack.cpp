@@ -54,7 +54,7 @@ PrintedTransaction readPrintedTransaction(TdmGeneral& dm, qlonglong idMovimiento
     QSqlQuery q = dm.DbPrincipal.exec("SELECT DOCUMENTO, CAST(IMPUESTO AS VARCHAR(40)), CAST(TOTAL AS VARCHAR(40)), "
                                       "FECHA, TRANSACCION, ENLACE FROM MOVIMIENTO WHERE IDMOVIMIENTO = ?",
                                       {idMovimiento});
-    if (!q.next())
+    if (!Database::next(q))
         throw ENoDataFound();
     PrintedTransaction p;
     p.documento = q.value(0).toString();

@@ -85,7 +85,7 @@ ConsultaQuery::ConsultaQuery(const Database& db, const QString& sql, const QVari
         const QSqlRecord record = q.record();
         for (int i = 0; i < record.count(); ++i)
             columns_ << describe(record.field(i));
-        while (q.next()) {
+        while (Database::next(q)) {
             Row row(columns_.size());
             for (int i = 0; i < columns_.size(); ++i)
                 row[i] = q.value(i);

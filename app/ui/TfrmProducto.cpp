@@ -40,7 +40,7 @@ Choices subgroupsOf(TdmGeneral& dm, const QVariant& group)
     QSqlQuery q = dm.DbPrincipal.exec(
         "SELECT IDSUBAGRUPADOR, DESCRIPCION FROM SUBAGRUPADOR WHERE IDAGRUPADOR = ? ORDER BY IDSUBAGRUPADOR",
         {group.isNull() ? QVariant(0) : group});
-    while (q.next())
+    while (Database::next(q))
         choices.push_back({q.value(0).toLongLong(), q.value(1).toString()});
     return choices;
 }
@@ -49,7 +49,7 @@ Choices allSubgroups(TdmGeneral& dm)
 {
     Choices choices;
     QSqlQuery q = dm.DbPrincipal.exec("SELECT IDSUBAGRUPADOR, DESCRIPCION FROM SUBAGRUPADOR");
-    while (q.next())
+    while (Database::next(q))
         choices.push_back({q.value(0).toLongLong(), q.value(1).toString()});
     return choices;
 }

@@ -360,7 +360,7 @@ PrintJob readPrintJob(MovimientoModel& model)
         "JOIN VENDEDOR c ON c.IDVENDEDOR = a.IDVENDEDOR "
         "WHERE a.DOCUMENTO = ? AND a.IDMOVIMIENTO = ? AND a.PUESTO = ? ORDER BY b.IDMOVIMIENTODETALLE",
         {kEnProceso, id, model.desk()});
-    while (q.next()) {
+    while (Database::next(q)) {
         if (job.lines.isEmpty()) {
             PrintHeader& h = job.header;
             h.IDT = text(q, 0);
@@ -401,7 +401,7 @@ PrintJob readPrintJob(MovimientoModel& model)
         "GROUP BY d.DESCRIPCION, d.IDPAGO, b.OBSERVACION, c.DESCRIPCION, b.IDFORMAPAGO "
         "ORDER BY MIN(b.IDMOVIMIENTOPAGO)",
         {kEnProceso, id, model.desk()});
-    while (p.next()) {
+    while (Database::next(p)) {
         PrintPayment pay;
         pay.DESCRIPCION = text(p, 0);
         pay.IDAGRUPADORPAGO = p.value(1).toInt();
