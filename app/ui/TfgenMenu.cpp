@@ -115,6 +115,9 @@ TfgenMenu::TfgenMenu(TdmGeneral& dm, QWidget* parent) : QMainWindow(parent), dm_
     SetColorScheme(gEstilo);
     tick();
     refreshNavigator();
+    // The keys start in the menu, not on the first button of the ribbon.
+    tree_->setCurrentItem(tree_->topLevelItem(0));
+    tree_->setFocus();
 }
 
 TfgenMenu::~TfgenMenu()
@@ -420,6 +423,13 @@ void TfgenMenu::openChild(const QString& className, const QString& caption)
         connect(master, &MasterWindow::closing, this, &TfgenMenu::CerrarMDIChild);
     else
         connect(sub, &QObject::destroyed, this, [this] { CerrarMDIChild(nullptr); });
+    // With the last window closed the keys go back to the menu, where the next choice is made.
+    connect(sub, &QObject::destroyed, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (mdi_->subWindowList().isEmpty())
+                tree_->setFocus();
+        });
+    });
     sub->show();
     // The window's own size plus its frame, within the free area.
     const QSize frame = sub->size() - child->size();

@@ -224,3 +224,22 @@ TEST(MainWindow, ChildWindowsOpenWholeInsideTheAreaAndCtrlF4ClosesThem)
     EXPECT_EQ(ui.window->childWindow("TfrmProducto"), nullptr);
     EXPECT_EQ(ui.window->mdiArea()->subWindowList().size(), 4);
 }
+
+TEST(MainWindow, TheKeysStartInTheMenuAndComeBackToItWhenTheLastWindowCloses)
+{
+    UiFixture ui;
+    QApplication::setActiveWindow(ui.window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ui.window.get()));
+    QTreeWidget* tree = ui.window->menuTree();
+    EXPECT_EQ(QApplication::focusWidget(), tree);
+    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0));
+
+    ui.open("TfrmVendedor");
+    ASSERT_NE(ui.window->childWindow("TfrmVendedor"), nullptr);
+    EXPECT_NE(QApplication::focusWidget(), tree);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui.window->childWindow("TfrmVendedor"), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), tree);
+}
