@@ -342,7 +342,10 @@ QWidget* TfrmMovimiento::buildButtons()
     cancelar_ = new QPushButton("Cancelar");
     for (QPushButton* b : {nuevo_, importar_, guardar_, cancelar_}) {
         b->setObjectName(b->text());
+        // No default button: Enter in a field must never press one. Enter on a button presses
+        // that button (the event filter), as the cursor waits on "Guardar" once all is paid.
         b->setAutoDefault(false);
+        b->installEventFilter(this);
         b->setMinimumWidth(100);
         row->addWidget(b);
     }
@@ -578,6 +581,14 @@ void TfrmMovimiento::leaveHeaderField(QObject* editor)
 
 bool TfrmMovimiento::eventFilter(QObject* watched, QEvent* event)
 {
+    if (auto* button = qobject_cast<QPushButton*>(watched)) {
+        const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+        if (key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            button->click();
+            return true;
+        }
+        return QDialog::eventFilter(watched, event);
+    }
     auto* grid = qobject_cast<CaptureGrid*>(watched);
     const bool focusMoved = (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
                             operatorMovedFocus(event);

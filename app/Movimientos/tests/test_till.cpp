@@ -126,6 +126,26 @@ TEST(Till, WholeInvoiceAndItsCreditNoteByKeyboardAlone)
     EXPECT_LE(invoiceKeys, 50);
 }
 
+// Once all is paid the cursor waits on "Guardar", and Enter there prints as F5 does.
+TEST(Till, EnterOnGuardarPrints)
+{
+    Till till;
+    MovimientoModel& m = till.model();
+    startInvoiceForKnownCustomer(till);
+    till.type("P1");
+    till.enter();
+    till.type("1");
+    till.enter(2);
+    till.type("E");
+    till.enter();
+    till.type(m.tbMovimiento.money("TOTAL").toString(2));
+    till.enter();
+    ASSERT_TRUE(till.focusIn(till.window->findChild<QWidget*>("Guardar"))) << focusName(till).toStdString();
+    till.enter();
+    EXPECT_TRUE(till.env.notes.messages.isEmpty()) << till.env.notes.messages.join('|').toStdString();
+    EXPECT_EQ(m.tbMovimiento.text("DOCUMENTO"), "VIRTUAL000001 00000001");
+}
+
 // A refused header is said once, and the cursor waits on the field to correct.
 TEST(Till, RefusedHeaderIsSaidOnceOnTheFieldToCorrect)
 {
