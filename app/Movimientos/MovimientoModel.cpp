@@ -250,6 +250,14 @@ void MovimientoModel::enterLinesGrid()
         tbMovimientoDetalle.append();
 }
 
+void MovimientoModel::openNewLine()
+{
+    // Quick invoicing walks its preset lines instead.
+    if (quick_ || !tbMovimiento.isEditing() || tbMovimientoDetalle.state() == Dataset::State::Insert)
+        return;
+    tbMovimientoDetalle.append();
+}
+
 void MovimientoModel::enterPaymentsGrid()
 {
     storeHeader();

@@ -52,6 +52,9 @@ public:
     // Moving the cursor: entering the lines or payments grid stores the header first. A
     // refused store puts the cursor on the field to correct (focusRequested) and throws.
     void enterLinesGrid();
+    // Enter from the header goes on with the capture: a new line after the stored ones, so a
+    // typed code never lands on a line already there.
+    void openNewLine();
     void enterPaymentsGrid();
     // Leaving a grid keeps what was typed: a row with nothing typed is dropped, any other
     // is stored (a refused row stays in edit, with its values, for the operator to correct).

@@ -563,6 +563,10 @@ void TfrmMovimiento::enterFromField(QWidget* field)
             }
         }
         lines_->setFocus(Qt::TabFocusReason);
+        if (lines_->hasFocus()) {
+            run([this] { model_.openNewLine(); });
+            lines_->goToColumn(lines_->firstTypedColumn());
+        }
         return;
     }
     focusNextChild();

@@ -146,6 +146,29 @@ TEST(Till, EnterOnGuardarPrints)
     EXPECT_EQ(m.tbMovimiento.text("DOCUMENTO"), "VIRTUAL000001 00000001");
 }
 
+// Back in the header and on with Enter: the next code goes on a new line, not over a sold one.
+TEST(Till, EnterFromTheHeaderAddsALineInsteadOfRetypingOne)
+{
+    Till till;
+    MovimientoModel& m = till.model();
+    startInvoiceForKnownCustomer(till);
+    till.type("P1");
+    till.enter();
+    till.type("2");
+    till.enter();
+    till.press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);  // out of the lines, back
+    ASSERT_FALSE(till.focusIn(till.window->linesGrid()));
+    till.enter();
+    ASSERT_TRUE(till.focusIn(till.window->linesGrid())) << focusName(till).toStdString();
+    till.type("P2");
+    till.enter();
+    till.type("1");
+    till.enter();
+    EXPECT_TRUE(till.env.notes.messages.isEmpty()) << till.env.notes.messages.join('|').toStdString();
+    EXPECT_EQ(till.count("SELECT COUNT(*) FROM MOVIMIENTODETALLE"), 2);
+    EXPECT_EQ(till.count("SELECT COUNT(*) FROM MOVIMIENTODETALLE WHERE CODIGO = 'P1' AND CANTIDAD = 2"), 1);
+}
+
 // A refused header is said once, and the cursor waits on the field to correct.
 TEST(Till, RefusedHeaderIsSaidOnceOnTheFieldToCorrect)
 {
