@@ -170,6 +170,7 @@ void MovimientoModel::resumeCapture()
         }
     }
     tbMovimiento.edit();
+    enableReferenceFields();
     setEditingActions();
     recomputeTotals();
     static const QList<int> dropAtOnce = {1, 5, 7, 10, 11};
@@ -418,11 +419,20 @@ void MovimientoModel::applyKindRules()
     if (kind == 1) {
         tbMovimiento.setValue("SERIEREF", "");
         tbMovimiento.setValue("FECHAREF", waitService().today());
-        referenceEnabled_ = false;
     } else if (kind == 2 || kind == 3) {
         tbMovimiento.setValue("DOCUMENTOREF", "");
-        referenceEnabled_ = true;
     }
+    enableReferenceFields();
+}
+
+// The reference fields belong to a credit or debit note; an invoice has none.
+void MovimientoModel::enableReferenceFields()
+{
+    const int kind = static_cast<int>(tbMovimiento.integer("TRANSACCION"));
+    if (kind == 1)
+        referenceEnabled_ = false;
+    else if (kind == 2 || kind == 3)
+        referenceEnabled_ = true;
     emit referenceFieldsChanged(referenceEnabled_);
 }
 

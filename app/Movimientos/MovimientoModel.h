@@ -175,6 +175,7 @@ private:
     qlonglong nextHeaderKey() const;
     int storedPaymentCount() const;
     void applyKindRules();
+    void enableReferenceFields();
 
     TdmGeneral& dm_;
     QString desk_;  // the desk whose captures this model sees

@@ -265,6 +265,7 @@ TEST(Movimiento, OpeningCleansUpOlderCapturesAndResumesTheLastOne)
     EXPECT_EQ(model.tbMovimiento.integer("IDMOVIMIENTO"), 3);
     EXPECT_EQ(model.tbMovimiento.state(), Dataset::State::Edit);
     EXPECT_EQ(model.tbMovimiento.money("TOTAL").toString(2), "21.40");
+    EXPECT_FALSE(model.referenceFieldsEnabled()) << "a resumed invoice takes no reference";
     EXPECT_FALSE(model.actNuevoEnabled());
     EXPECT_TRUE(model.actCancelarEnabled());
 
