@@ -74,6 +74,11 @@ void MovimientoModel::installLineRules()
     l.beforeInsert = onlyInCapture;
     l.beforeEdit = onlyInCapture;
     l.beforeDelete = onlyInCapture;
+    // Up from a new line with nothing typed drops it, as leaving the grid does.
+    l.beforeScroll = [this](Dataset& d) {
+        if (currentRowBlank(Grid::Lines))
+            d.cancel();
+    };
 
     l.onNewRecord = [this](Dataset& d) {
         d.setValue("IDMOVIMIENTO", tbMovimiento.value("IDMOVIMIENTO"));

@@ -23,6 +23,10 @@ void MovimientoModel::installPaymentRules()
     };
     p.beforeEdit = onlyInCapture;
     p.beforeDelete = onlyInCapture;
+    p.beforeScroll = [this](Dataset& d) {
+        if (currentRowBlank(Grid::Payments))
+            d.cancel();
+    };
 
     p.onNewRecord = [this](Dataset& d) {
         d.setValue("IDMOVIMIENTO", tbMovimiento.value("IDMOVIMIENTO"));

@@ -239,6 +239,11 @@ void Dataset::setCurrentIndex(int index)
 {
     if (index == current_)
         return;
+    if (beforeScroll) {
+        beforeScroll(*this);
+        if (index == current_)
+            return;
+    }
     if (isEditing())
         post();
     while (index >= recordCount() && canFetchMore())

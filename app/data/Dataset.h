@@ -107,6 +107,9 @@ public:
     Hook beforePost, afterPost;
     Hook beforeCancel, afterCancel;
     Hook beforeDelete, afterDelete;
+    // Before the cursor leaves the current row for another: may cancel a new row left untouched,
+    // which would otherwise be stored on the way.
+    Hook beforeScroll;
     Hook afterScroll;
     // Called when an insert collides with a row another desk stored meanwhile; return
     // true after choosing a new key to try the insert again.

@@ -169,6 +169,24 @@ TEST(Till, EnterFromTheHeaderAddsALineInsteadOfRetypingOne)
     EXPECT_EQ(till.count("SELECT COUNT(*) FROM MOVIMIENTODETALLE WHERE CODIGO = 'P1' AND CANTIDAD = 2"), 1);
 }
 
+// Up from the new line with nothing typed leaves it, as leaving the grid does: no empty line
+// is stored to be printed.
+TEST(Till, UpFromAnUntouchedNewLineStoresNothing)
+{
+    Till till;
+    startInvoiceForKnownCustomer(till);
+    till.type("P1");
+    till.enter();
+    till.type("2");
+    till.enter();  // line stored, a new one opened
+    till.press(Qt::Key_Up);
+    EXPECT_EQ(till.model().tbMovimientoDetalle.recordCount(), 1);
+    till.press(Qt::Key_Down);
+    till.press(Qt::Key_Tab, Qt::ControlModifier);  // on to the payments
+    EXPECT_EQ(till.count("SELECT COUNT(*) FROM MOVIMIENTODETALLE"), 1);
+    EXPECT_TRUE(till.env.notes.messages.isEmpty()) << till.env.notes.messages.join('|').toStdString();
+}
+
 // A refused header is said once, and the cursor waits on the field to correct.
 TEST(Till, RefusedHeaderIsSaidOnceOnTheFieldToCorrect)
 {
