@@ -140,6 +140,8 @@ VirtualHkaState parseState(std::string_view text, const std::string& origin)
             unreadable(origin, line);
         const auto name = line.substr(0, equals);
         if (name == kJournalBytes) {
+            if (number < 0)  // a tape has no negative length; only a missing line means "not known"
+                unreadable(origin, line);
             state.journalBytes = number;
             continue;
         }

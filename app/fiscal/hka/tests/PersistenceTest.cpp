@@ -34,7 +34,8 @@ TEST_F(PersistenceTest, DamagedStateFileIsNotTakenForANewPrinter)
 {
     printer.reset();
     // Not a number; negative; wider than any number the printer answers (its sums would overflow).
-    for (const char* line : {"lastInvoice=12x\n", "lastInvoice=-1\n", "document.base1=9223372036854775807\n"}) {
+    for (const char* line : {"lastInvoice=12x\n", "lastInvoice=-1\n", "journalBytes=-3\n",
+                             "document.base1=9223372036854775807\n"}) {
         std::ofstream(virtualHkaStateFile(settings().folder)) << line;
         EXPECT_THROW(VirtualHkaPrinter{settings()}, std::runtime_error) << line;
     }
