@@ -16,7 +16,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -109,4 +111,18 @@ TEST(DocumentosEnDuda, ADocumentWaitingForThePrintersAnswerIsListedApart)
     reconcilePrintJournal(desk.env.db(), 3);  // the printer answers: it was not printed
     window.refresh();
     EXPECT_EQ(window.waiting()->rowCount(), 0);
+}
+
+TEST(DocumentosEnDuda, EnterOnAButtonPressesIt)
+{
+    Desk desk;
+    TfrmDocumentosEnDuda window(desk.env.dm());
+    window.show();
+    QPushButton* printed = nullptr;
+    for (QPushButton* b : window.findChildren<QPushButton*>())
+        if (b->text() == "Marcar impreso...")
+            printed = b;
+    ASSERT_NE(printed, nullptr);
+    QTest::keyClick(printed, Qt::Key_Return);
+    EXPECT_EQ(desk.env.notes.messages, QStringList{"Elija primero un documento de la lista."});
 }

@@ -74,6 +74,8 @@ TfrmDocumentosEnDuda::TfrmDocumentosEnDuda(TdmGeneral& dm, QWidget* parent)
     auto* printed = new QPushButton("Marcar impreso...", this);
     auto* again = new QPushButton("Imprimir de nuevo", this);
     auto* reload = new QPushButton("Actualizar", this);
+    for (QPushButton* b : {printed, again, reload})
+        b->setAutoDefault(true);  // Enter presses the button the cursor is on, as Space does
     connect(printed, &QPushButton::clicked, this, &TfrmDocumentosEnDuda::markPrinted);
     connect(again, &QPushButton::clicked, this, &TfrmDocumentosEnDuda::printAgain);
     connect(reload, &QPushButton::clicked, this, &TfrmDocumentosEnDuda::refresh);
