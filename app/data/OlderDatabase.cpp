@@ -160,7 +160,8 @@ void checkOwnDatabase(const Database& db, const QString& name)
             throw AppError(QString("la base de datos %1 no es de TarnelKAV (le faltan las tablas %2); no se ha "
                                    "cambiado nada en ella")
                                .arg(name, missing.join(", ")));
-        db.exec("SELECT FIRST 1 RAZONSOCIAL, NOMBRECOMERCIAL FROM EMPRESA").next();
+        QSqlQuery company = db.exec("SELECT FIRST 1 RAZONSOCIAL, NOMBRECOMERCIAL FROM EMPRESA");
+        Database::next(company);
     } catch (const DbError& e) {
         throw AppError(QString("no se pueden leer los datos de %1; no se ha cambiado nada en ella: %2")
                            .arg(name, e.message()));

@@ -22,10 +22,10 @@ bool alreadyOnDomain(const Database& db, const UpgradeStep& step)
     if (step.domain.isEmpty())
         return false;
     try {
-        return db.exec("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? AND RDB$FIELD_NAME = ? "
-                       "AND RDB$FIELD_SOURCE = ?",
-                       {step.table, step.column, step.domain})
-            .next();
+        QSqlQuery field = db.exec("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? "
+                                  "AND RDB$FIELD_NAME = ? AND RDB$FIELD_SOURCE = ?",
+                                  {step.table, step.column, step.domain});
+        return Database::next(field);
     } catch (const AppError&) {
         return false;
     }
@@ -65,12 +65,11 @@ void adoptRowsWithoutDesk(const Database& db, const QString& desk)
 void ensureQuantityDomain(const Database& db)
 {
     // Already NUMERIC(18,3): re-asserting it would only cost a metadata commit.
-    const bool inPlace =
+    QSqlQuery inPlace =
         db.exec("SELECT 1 FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
                 "WHERE RF.RDB$RELATION_NAME = 'MOVIMIENTODETALLE' AND RF.RDB$FIELD_NAME = 'CANTIDAD' "
-                "AND F.RDB$FIELD_TYPE = 16 AND F.RDB$FIELD_PRECISION = 18 AND F.RDB$FIELD_SCALE = -3")
-            .next();
-    if (inPlace)
+                "AND F.RDB$FIELD_TYPE = 16 AND F.RDB$FIELD_PRECISION = 18 AND F.RDB$FIELD_SCALE = -3");
+    if (Database::next(inPlace))
         return;
     try {
         db.exec(quantityDomainStatement());

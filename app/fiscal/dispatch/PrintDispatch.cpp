@@ -221,11 +221,9 @@ void ensureCustomer(MovimientoModel& model)
 {
     TdmGeneral& dm = model.dm();
     Dataset& h = model.tbMovimiento;
-    const bool known = dm.DbPrincipal
-                           .exec("SELECT FIRST 1 1 FROM CLIENTE WHERE IDT = ? OR NOMBRE = ?",
-                                 {h.value("IDT"), h.value("NOMBRECLIENTE")})
-                           .next();
-    if (known)
+    QSqlQuery known = dm.DbPrincipal.exec("SELECT FIRST 1 1 FROM CLIENTE WHERE IDT = ? OR NOMBRE = ?",
+                                          {h.value("IDT"), h.value("NOMBRECLIENTE")});
+    if (Database::next(known))
         return;
     Dataset& c = *dm.tbCliente;
     c.append();
