@@ -10,6 +10,7 @@
 #include "SecretInput.h"
 #include "ReportOption.h"
 #include "Settings.h"
+#include "StopSignals.h"
 #include "TdmGeneral.h"
 #include "TfgenMenu.h"
 #include "TfrmDocumentosEnDuda.h"
@@ -79,9 +80,11 @@ bool runsWithoutWindow(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
-    const std::unique_ptr<QCoreApplication> app = runsWithoutWindow(argc, argv)
-                                                      ? std::make_unique<QCoreApplication>(argc, argv)
-                                                      : openDesktopSession(argc, argv);
+    const bool windowed = !runsWithoutWindow(argc, argv);
+    if (windowed)
+        StopSignals::holdBack();  // before the display connection's thread starts
+    const std::unique_ptr<QCoreApplication> app =
+        windowed ? openDesktopSession(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     if (!app)
         return 1;
     QCoreApplication::setApplicationName("tarnelkav");
@@ -115,8 +118,16 @@ int main(int argc, char* argv[])
     if (parser.isSet(report))
         return runReportOption(parser.value(report));
 
+    // SIGTERM or SIGINT ends the program as closing its window would, once what is in hand is
+    // done (a print's pauses are not event loops, so it finishes). Left to the database engine,
+    // the signal shut the engine down and left the window open on a dead database.
+    bool stopRequested = false;
+    const StopSignals stop([&stopRequested](int) {
+        stopRequested = true;
+        QCoreApplication::exit(0);  // every loop, a message's too; quit() would ask the windows first
+    });
     MessageBoxNotifier boxes;
-    ScopedNotifier windowed(boxes);
+    ScopedNotifier boxed(boxes);
     TdmGeneral dm;
     try {
         dm.start();
@@ -135,5 +146,6 @@ int main(int argc, char* argv[])
     // Without a window manager (a kiosk till) "maximized" means nothing: take the screen.
     window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     window.showMaximized();
-    return app->exec();
+    // A signal taken while a start-up message was open ended that message's loop only.
+    return stopRequested ? 0 : app->exec();
 }

@@ -3,12 +3,26 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
-StopSignals::StopSignals(std::function<void(int)> onSignal)
+namespace {
+sigset_t stopSignals()
 {
     sigset_t stops;
     sigemptyset(&stops);
     sigaddset(&stops, SIGTERM);
     sigaddset(&stops, SIGINT);
+    return stops;
+}
+}
+
+void StopSignals::holdBack()
+{
+    const sigset_t stops = stopSignals();
+    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+}
+
+StopSignals::StopSignals(std::function<void(int)> onSignal)
+{
+    const sigset_t stops = stopSignals();
     pthread_sigmask(SIG_BLOCK, &stops, &previousMask_);
     fd_ = signalfd(-1, &stops, SFD_CLOEXEC | SFD_NONBLOCK);
     if (fd_ < 0)

@@ -11,6 +11,10 @@
 class StopSignals {
 public:
     explicit StopSignals(std::function<void(int signal)> onSignal);
+    // Holds the two signals back in this thread and every thread it starts from now on, for a
+    // program whose first threads start before a StopSignals can be made (a window's display
+    // connection starts one with the application object).
+    static void holdBack();
     ~StopSignals();
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
