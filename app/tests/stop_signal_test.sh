@@ -20,7 +20,7 @@ for signal in TERM INT; do
   kill -0 "$pid" 2>/dev/null || fail "SIG$signal: the program ended before the signal: $(cat "$work/$signal.log")"
   kill -"$signal" "$pid"
   for _ in $(seq 150); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "SIG$signal: still running 15 s after the signal"
+  kill -0 "$pid" 2>/dev/null && fail "SIG$signal: still running 15 s after the signal: $(cat "$work/$signal.log")"
   wait "$pid"
   status=$?
   [ "$status" -eq 0 ] || fail "SIG$signal: exit status $status: $(cat "$work/$signal.log")"

@@ -67,6 +67,9 @@ void FirebirdDriver::close()
     if (transaction_)
         isc_rollback_transaction(ignored, &transaction_);
     transaction_ = 0;
+    if (readTransaction_)
+        isc_commit_transaction(ignored, &readTransaction_);
+    readTransaction_ = 0;
     isc_detach_database(ignored, &database_);
     database_ = 0;
     setOpen(false);
@@ -80,6 +83,13 @@ bool FirebirdDriver::startTransaction(isc_tr_handle* transaction, bool readOnly,
     const char* parameters = readOnly ? kReadOnly : kReadWrite;
     const short length = readOnly ? sizeof kReadOnly : sizeof kReadWrite;
     return isc_start_transaction(status.vector(), transaction, 1, &database_, length, parameters) == 0;
+}
+
+isc_tr_handle* FirebirdDriver::readTransaction(FirebirdStatus& status)
+{
+    if (!readTransaction_ && !startTransaction(&readTransaction_, true, status))
+        return nullptr;
+    return &readTransaction_;
 }
 
 bool FirebirdDriver::beginTransaction()
@@ -99,7 +109,7 @@ bool FirebirdDriver::endTransaction(bool commit)
     if (!transaction_)
         return false;
     for (FirebirdResult* result : std::as_const(results_))
-        result->transactionEnding();
+        result->transactionEnding(&transaction_);
     FirebirdStatus status;
     if (commit ? isc_commit_transaction(status.vector(), &transaction_)
                : isc_rollback_transaction(status.vector(), &transaction_)) {
@@ -120,20 +130,11 @@ std::unique_ptr<FirebirdStatement> FirebirdDriver::statementFor(const QString& s
     if (auto kept = statements_.take(sql))
         return kept;
     auto statement = std::make_unique<FirebirdStatement>(database_, sql);
-    // Preparing reads the metadata through a transaction: the open one, or a short read-only one.
-    isc_tr_handle shortOne = 0;
+    // Preparing reads the metadata through a transaction: the open one, or the read transaction.
     isc_tr_handle* transaction = openTransaction();
-    if (!transaction) {
-        if (!startTransaction(&shortOne, true, status))
-            return nullptr;
-        transaction = &shortOne;
-    }
-    const bool prepared = statement->prepare(transaction, status);
-    if (shortOne) {
-        ISC_STATUS_ARRAY ignored;
-        isc_commit_transaction(ignored, &shortOne);
-    }
-    if (!prepared)
+    if (!transaction && !(transaction = readTransaction(status)))
+        return nullptr;
+    if (!statement->prepare(transaction, status))
         return nullptr;
     if (statement->isDefinition())
         statements_.clear();

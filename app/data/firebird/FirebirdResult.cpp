@@ -48,9 +48,9 @@ void FirebirdResult::release()
     statement_.reset();
 }
 
-void FirebirdResult::transactionEnding()
+void FirebirdResult::transactionEnding(const isc_tr_handle* ending)
 {
-    if (!runTransaction_ || runTransaction_ == &ownTransaction_)
+    if (!runTransaction_ || runTransaction_ != ending)
         return;
     statement_->closeCursor();
     runTransaction_ = nullptr;
@@ -98,9 +98,14 @@ bool FirebirdResult::exec()
         return false;
     runTransaction_ = driver->openTransaction();
     if (!runTransaction_) {
-        if (!driver->startTransaction(&ownTransaction_, statement_->onlyReads(), status_))
+        // The monitoring tables hold still for the life of the transaction that reads them,
+        // so a look-up of theirs takes a transaction of its own to see the present.
+        if (statement_->onlyReads() && !statement_->readsMonitoring())
+            runTransaction_ = driver->readTransaction(status_);
+        else if (driver->startTransaction(&ownTransaction_, statement_->onlyReads(), status_))
+            runTransaction_ = &ownTransaction_;
+        if (!runTransaction_)
             return failed("Could not start transaction", QSqlError::TransactionError);
-        runTransaction_ = &ownTransaction_;
     }
     QString bindError;
     if (!statement_->execute(runTransaction_, boundValues(), status_, bindError)) {

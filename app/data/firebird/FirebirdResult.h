@@ -14,8 +14,8 @@ public:
     explicit FirebirdResult(FirebirdDriver* driver);
     ~FirebirdResult() override;
 
-    // The driver's transaction ends: a cursor still open in it is closed.
-    void transactionEnding();
+    // A transaction of the driver ends: a cursor still open in it is closed.
+    void transactionEnding(const isc_tr_handle* ending);
     // The connection closes: everything that depends on it goes.
     void connectionClosing();
 

@@ -23,6 +23,7 @@ public:
     bool isDefinition() const { return type_ == isc_info_sql_stmt_ddl; }
     // A statement that only reads, which may run in a read-only transaction.
     bool onlyReads() const;
+    bool readsMonitoring() const { return sql_.contains("MON$", Qt::CaseInsensitive); }
 
     // Runs it in `transaction`; a statement returning rows opens its cursor (a procedure
     // call or RETURNING leaves its one row in the output at once).

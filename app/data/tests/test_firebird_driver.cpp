@@ -98,6 +98,34 @@ TEST(FirebirdDriver, AStatementIsPreparedOnceAndRunsInTheTransactionOpenAtTheTim
     EXPECT_EQ(count(db, "R"), 50);
 }
 
+TEST(FirebirdDriver, LookUpsShareAReadTransactionThatSeesEachCommitAndHoldsNothingBack)
+{
+    TestEnvironment env;
+    const Database& db = env.db();
+    db.exec("CREATE TABLE W (K INTEGER)");
+    const qint64 reading = db.scalar("SELECT CURRENT_TRANSACTION FROM RDB$DATABASE").toLongLong();
+    EXPECT_EQ(db.scalar("SELECT CURRENT_TRANSACTION FROM RDB$DATABASE").toLongLong(), reading);
+
+    // Another desk's commit and this connection's own are both seen by the next look-up.
+    Database other("other-desk");
+    other.open(env.databasePath(), "masterkey");
+    other.exec("INSERT INTO W VALUES (1)");
+    EXPECT_EQ(count(db, "W"), 1);
+    db.exec("INSERT INTO W VALUES (2)");
+    EXPECT_EQ(count(db, "W"), 2);
+
+    // The open read transaction does not keep the oldest active one (and so garbage
+    // collection) behind it; the monitoring tables, which hold still for a transaction's
+    // life, are read afresh each time.
+    const auto oldestActive = [&] { return db.scalar("SELECT MON$OLDEST_ACTIVE FROM MON$DATABASE").toLongLong(); };
+    const qint64 before = oldestActive();
+    for (int i = 0; i < 3; ++i)
+        other.exec("INSERT INTO W VALUES (?)", {10 + i});
+    EXPECT_GT(before, reading);
+    EXPECT_GT(oldestActive(), before);
+    EXPECT_EQ(db.scalar("SELECT CURRENT_TRANSACTION FROM RDB$DATABASE").toLongLong(), reading);
+}
+
 TEST(FirebirdDriver, TheSameTextTwiceAtOnceAndATableChangedAfterward)
 {
     TestEnvironment env;
