@@ -13,8 +13,10 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 TfconsVentasPorFactura::TfconsVentasPorFactura(TdmGeneral& dm, QWidget* parent)
@@ -38,11 +40,32 @@ TfconsVentasPorFactura::TfconsVentasPorFactura(TdmGeneral& dm, QWidget* parent)
         tabs_->setTabVisible(index, VentasPorFactura::tabShown(tab, quickInvoicing));
     }
 
+    // The tabs turn from the keyboard with Ctrl+PageDown and Ctrl+PageUp: Ctrl+Tab belongs
+    // to the main window, which goes with it from one child window to the next.
+    for (const auto& [key, step] : {std::pair(Qt::Key_PageDown, 1), std::pair(Qt::Key_PageUp, -1)}) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | key), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] { turnTab(step); });
+    }
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(buildRangeBar());
     layout->addWidget(tabs_, 1);
     resize(1180, 620);
+}
+
+void TfconsVentasPorFactura::turnTab(int step)
+{
+    const int count = tabs_->count();
+    for (int i = 1; i < count; ++i) {
+        const int index = ((tabs_->currentIndex() + step * i) % count + count) % count;
+        if (tabs_->isTabVisible(index)) {
+            tabs_->setCurrentIndex(index);
+            static_cast<ReportGrid*>(tabs_->widget(index))->view()->setFocus();
+            return;
+        }
+    }
 }
 
 QWidget* TfconsVentasPorFactura::buildRangeBar()

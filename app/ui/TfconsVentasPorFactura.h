@@ -31,6 +31,8 @@ public:
 
 private:
     QWidget* buildRangeBar();
+    // Shows the next shown tab after (1) or before (-1) the current one, round the end.
+    void turnTab(int step);
 
     VentasPorFactura report_;
     DateBox* del_ = nullptr;

@@ -7,10 +7,13 @@
 #include <algorithm>
 
 namespace {
-QFont font(int points, bool bold = false, bool underline = false)
+// The grid's text at full size, and the smallest it shrinks to with a grid wider than the paper.
+constexpr qreal kGridPoints = 8, kSmallestGridPoints = 5;
+
+QFont font(qreal points, bool bold = false, bool underline = false)
 {
     QFont f("Tahoma");
-    f.setPointSize(points);
+    f.setPointSizeF(points);
     f.setBold(bold);
     f.setUnderline(underline);
     return f;
@@ -24,16 +27,18 @@ public:
           area_(QPoint(0, 0), device.pageLayout().paintRectPixels(device.logicalDpiX()).size()),
           headerFont_(font(8)),
           titleFont_(font(11, true, true)),
-          bodyFont_(font(8)),
-          boldFont_(font(8, true)),
           footerFont_(font(8, true)),
           columns_(grid.columns())
     {
+        // The grid's text shrinks with its columns: what the screen shows whole, the paper
+        // shows whole (a document number cut to "VIRTUAL000001 000..." says nothing).
+        const qreal points = std::max(kSmallestGridPoints, kGridPoints * placeColumns());
+        bodyFont_ = font(points);
+        boldFont_ = font(points, true);
         line_ = QFontMetrics(bodyFont_, &device).height() * 5 / 4;
         headerBlock_ = QFontMetrics(headerFont_, &device).height() * 5 + line_ / 2;
         title_ = QFontMetrics(titleFont_, &device).height() + line_;
         footer_ = QFontMetrics(footerFont_, &device).height() + line_ / 2;
-        placeColumns();
         paginate(grid.rowCount(), grid.hasFooter());
     }
 
@@ -49,7 +54,8 @@ private:
         const int top = headerBlock_ + (firstPage ? title_ : 0) + line_;
         return std::max(1, (area_.height() - top - footer_) / line_);
     }
-    void placeColumns();
+    // Places the columns and returns how much their screen widths were shrunk (1: not at all).
+    double placeColumns();
     void paginate(int rows, bool sums);
     int paintHeader(QPainter& p, const PrintHeader& header, int page) const;
     void paintRow(QPainter& p, int y, const GridExportSource& grid, int row) const;
@@ -58,14 +64,14 @@ private:
 
     QPagedPaintDevice& device_;
     QRect area_;
-    QFont headerFont_, titleFont_, bodyFont_, boldFont_, footerFont_;
+    QFont headerFont_, titleFont_, footerFont_, bodyFont_, boldFont_;
     QVector<ExportColumn> columns_;
     QVector<int> x_, width_;
     int line_ = 0, headerBlock_ = 0, title_ = 0, footer_ = 0;
     std::vector<int> starts_;
 };
 
-void PageGeometry::placeColumns()
+double PageGeometry::placeColumns()
 {
     // Screen widths, shrunk together when the grid is wider than the paper.
     const double pixelsPerScreenPixel = device_.logicalDpiX() / 96.0;
@@ -80,6 +86,7 @@ void PageGeometry::placeColumns()
         width_ << static_cast<int>(w);
         x += w;
     }
+    return scale;
 }
 
 void PageGeometry::paginate(int rows, bool sums)

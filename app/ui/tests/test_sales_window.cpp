@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QProcess>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -79,6 +80,27 @@ TEST_F(SalesWindow, OpensOnTheMonthSoFarWithTheTabsOfTheInvoicingMode)
         EXPECT_EQ(tabs->isTabVisible(3), quick == 1);
         EXPECT_TRUE(tabs->isTabVisible(0) && tabs->isTabVisible(2));
         ui.window->mdiArea()->closeAllSubWindows();
+    }
+}
+
+TEST_F(SalesWindow, CtrlPageDownAndPageUpTurnTheShownTabs)
+{
+    TfconsVentasPorFactura* w = openSales();
+    ASSERT_TRUE(w);
+    QApplication::setActiveWindow(ui.window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ui.window.get()));
+    w->grid(SalesTab::Detallado)->view()->setFocus();
+    QTabWidget* tabs = w->tabs();
+    // Without quick invoicing the payment-form tab (3) is hidden, and is passed over.
+    const struct {
+        Qt::Key key;
+        int tab;
+    } steps[] = {{Qt::Key_PageDown, 1}, {Qt::Key_PageDown, 2}, {Qt::Key_PageDown, 0},
+                 {Qt::Key_PageUp, 2},   {Qt::Key_PageUp, 1}};
+    for (const auto& step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), step.key, Qt::ControlModifier);
+        EXPECT_EQ(tabs->currentIndex(), step.tab);
+        EXPECT_EQ(QApplication::focusWidget(), static_cast<ReportGrid*>(tabs->currentWidget())->view());
     }
 }
 

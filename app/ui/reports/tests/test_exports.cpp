@@ -152,6 +152,23 @@ TEST_F(ExportCase, PrintedPagesCarryHeaderTitleRowsSumsAndPageNumbers)
     EXPECT_TRUE(pages[1].contains("83.19"));  // 26.75 + 7.14 + 60 - 10.70
 }
 
+TEST_F(ExportCase, AGridWiderThanThePaperShrinksItsTextWithItsColumnsInsteadOfCuttingIt)
+{
+    const QString pdf = env.path("wide.pdf");
+    QPdfWriter writer(pdf);
+    writer.setPageLayout(reportPageLayout(grids.front().get()));
+    const PrintHeader header{"Reporte de Ventas por Factura", "TARNEL S.A.", "cajero", "caja-1", "LOCAL",
+                             QDateTime(QDate(2024, 3, 7), QTime(14, 30))};
+    ASSERT_EQ(printReport(writer, *grids.front(), header), 1);
+    QProcess toText;
+    toText.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(toText.waitForFinished(30000)) << "pdftotext (poppler-utils) is needed";
+    const QString text = QString::fromUtf8(toText.readAllStandardOutput());
+    for (const QString& whole : {QString("VIRTUAL000001 00000002"), QString::fromUtf8("TORNILLOS & CÍA <S.A.>"),
+                                 QString::fromUtf8("MARÍA PEÑA"), QString("Observaciones"), QString("26.75")})
+        EXPECT_TRUE(text.contains(whole)) << whole.toStdString() << "\n" << text.toStdString();
+}
+
 TEST(ExportFile, ALinkLeftUnderTheTargetNameIsReplacedNotFollowed)
 {
     QTemporaryDir dir;
