@@ -1,4 +1,5 @@
 // The TarnelKAV program: start-up, then the main window.
+#include "ActiveWindowKeeper.h"
 #include "DesktopSession.h"
 #include "FiscalPrinting.h"
 #include "FiscalReportWindows.h"
@@ -126,6 +127,7 @@ int main(int argc, char* argv[])
         stopRequested = true;
         QCoreApplication::exit(0);  // every loop, a message's too; quit() would ask the windows first
     });
+    const ActiveWindowKeeper keysStayWithTheProgram;
     MessageBoxNotifier boxes;
     ScopedNotifier boxed(boxes);
     TdmGeneral dm;
