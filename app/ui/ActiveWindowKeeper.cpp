@@ -25,12 +25,15 @@ bool anotherWindowShown(const QWidget* window)
 }
 
 // Activates `window` once the events of the moment are handled, unless by then some window
-// of the program is active (a window manager did it).
+// of the program is active (a window manager did it); a dialog opened meanwhile over it
+// takes the keys in its place.
 void activateLater(QWidget* window)
 {
     QTimer::singleShot(0, window, [target = QPointer<QWidget>(window)] {
-        if (target && target->isVisible() && !QApplication::activeWindow())
-            target->activateWindow();
+        if (!target || !target->isVisible() || QApplication::activeWindow())
+            return;
+        QWidget* modal = QApplication::activeModalWidget();
+        (modal ? modal : target.data())->activateWindow();
     });
 }
 }
