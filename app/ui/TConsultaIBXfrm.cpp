@@ -44,8 +44,13 @@ TConsultaIBXfrm::TConsultaIBXfrm(ConsultaQuery& query, const QString& titulo, QW
     connect(grid_, &QTableView::doubleClicked, this, &TConsultaIBXfrm::aceptar);
 
     filterRow_ = new FilterRow(grid_, "CLICK AQUI PARA FILTRAR", this);
-    for (int c = 0; c < query.columns().size(); ++c)
+    for (int c = 0; c < query.columns().size(); ++c) {
         filterRow_->setChoices(c, query.filterChoices(c));
+        // The list of values a cell offers while one types takes Enter for itself and hands
+        // the cell a copy that goes no further: the cell's own signal still moves on to the grid.
+        if (QLineEdit* cell = filterRow_->cell(c))
+            connect(cell, &QLineEdit::returnPressed, grid_, qOverload<>(&QWidget::setFocus));
+    }
 
     count_ = new QLabel(query.recordCountText(), this);
     auto refreshCount = [this] {

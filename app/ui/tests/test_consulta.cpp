@@ -4,8 +4,10 @@
 #include "TConsultaIBXfrm.h"
 #include "TestEnvironment.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -140,4 +142,31 @@ TEST(Consulta, DialogAcceptsWithEnterAndCancelsWithEscape)
         dialog.exec();
         EXPECT_FALSE(dialog.Acepta);
     }
+}
+
+TEST(Consulta, TypedFilterThenEnterTwiceChoosesTheRowTheFilterLeft)
+{
+    // As at the till: F1, part of a name, Enter to the list, Enter to take the row. The
+    // filter cell offers its column's values in a list as one types; Enter there was taken
+    // by that list and went no further.
+    TestEnvironment env;
+    addCustomers(env.dm());
+    ConsultaQuery q(env.db(), "SELECT IDT, NOMBRE, IDCLIENTE FROM CLIENTE ORDER BY IDCLIENTE");
+    TConsultaIBXfrm dialog(q, "Clientes");
+    QTimer::singleShot(0, &dialog, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QLineEdit* name = dialog.filterRow()->cell(1);
+        name->setFocus();
+        QTest::keyClicks(name, "pan");
+        // Keys go to an open list first, as the window system hands them.
+        for (int i = 0; i < 2; ++i) {
+            QWidget* popup = QApplication::activePopupWidget();
+            QTest::keyClick(popup ? popup : QApplication::focusWidget(), Qt::Key_Return);
+        }
+        if (dialog.isVisible())
+            dialog.cancelar();
+    });
+    dialog.exec();
+    EXPECT_TRUE(dialog.Acepta);
+    EXPECT_EQ(q.value(dialog.selectedRow(), "IDCLIENTE").toLongLong(), 2);
 }
