@@ -381,36 +381,40 @@ void MovimientoModel::actImportarExecute()
         importDocument(*this);
 }
 
-void MovimientoModel::actBuscarExecute(Field focus)
+bool MovimientoModel::actBuscarExecute(Field focus)
 {
     if (!lookUp)
-        return;
+        return false;
     if (!tbMovimiento.isEditing()) {
-        if (const auto id = lookUp("consMovimiento"); id && id->toLongLong() > 0)
-            gotoMovimiento(id->toLongLong());
-        return;
+        const auto id = lookUp("consMovimiento");
+        if (!id || id->toLongLong() <= 0)
+            return false;
+        gotoMovimiento(id->toLongLong());
+        return true;
     }
     if (focus == Field::Idt || focus == Field::Nombre) {
         const auto idt = lookUp("consCliente");
         if (!idt)
-            return;
+            return false;
         QSqlQuery q = dm_.DbPrincipal.exec("SELECT NOMBRE, RAZONSOCIAL FROM CLIENTE WHERE IDT = ?", {*idt});
         tbMovimiento.setValue("IDT", *idt);
         if (Database::next(q))
             tbMovimiento.setValue("NOMBRECLIENTE",
                                   q.value(1).toString().trimmed().isEmpty() ? q.value(0) : q.value(1));
-        return;
+        return true;
     }
     if (focus == Field::LineCodigo) {
         const auto codigo = lookUp("consProducto");
         if (!codigo)
-            return;
+            return false;
         // The chosen product fills the line under the cursor, or a new one.
         Dataset& l = tbMovimientoDetalle;
         if (!l.isEditing())
             l.isEmpty() ? l.append() : l.edit();
         l.setValue("CODIGO", *codigo);
+        return true;
     }
+    return false;
 }
 
 void MovimientoModel::applyKindRules()

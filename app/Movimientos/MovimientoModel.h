@@ -41,8 +41,9 @@ public:
     void actCancelarExecute();
     void actImprimirExecute();
     void actImportarExecute();
-    // F1 with the focus on `field`: customers, products or transactions.
-    void actBuscarExecute(Field focus);
+    // F1 with the focus on `field`: customers, products or transactions. True when a
+    // row was chosen.
+    bool actBuscarExecute(Field focus);
     bool actNuevoEnabled() const { return nuevo_; }
     bool actImportarEnabled() const { return importar_; }
     bool actImprimirEnabled() const { return imprimir_; }

@@ -422,8 +422,17 @@ void TfrmMovimiento::buildShortcuts()
             focus = Field::LineCodigo;
             lines_->discardOpenEditor();  // the look-up fills the code
         }
-        run([this, focus] { model_.actBuscarExecute(focus); });
+        bool chosen = false;
+        run([this, focus, &chosen] { chosen = model_.actBuscarExecute(focus); });
         header_->reload();
+        // A chosen product fills the line as its typed code would, and the cursor goes on to
+        // what is left to type (the quantity): the next keys must not retype the code.
+        if (chosen && focus == Field::LineCodigo) {
+            const QString next = model_.nextEnterField(MovimientoModel::Grid::Lines, "CODIGO");
+            lines_->setFocus();
+            if (!next.isEmpty())
+                lines_->goToColumn(linesModel_->columnOf(next));
+        }
     });
     bind(QKeySequence("Ctrl+F4"), [this] { close(); });
     bind(QKeySequence("Alt+F4"), [this] { close(); });

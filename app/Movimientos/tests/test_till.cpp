@@ -296,6 +296,11 @@ TEST(Till, LookUpOnANewLineFillsItWithTheChosenProduct)
     EXPECT_TRUE(till.env.notes.messages.isEmpty()) << till.env.notes.messages.join('|').toStdString();
     EXPECT_EQ(till.model().tbMovimientoDetalle.text("CODIGO"), "P3");
     EXPECT_EQ(till.model().tbMovimientoDetalle.text("DESCRIPCION"), "ARANDELA");
+    // The cursor went on to the quantity: what is typed next is not a new code.
+    till.type("3");
+    till.enter();  // the line is stored and a new one opened
+    EXPECT_TRUE(till.env.notes.messages.isEmpty()) << till.env.notes.messages.join('|').toStdString();
+    EXPECT_EQ(till.count("SELECT COUNT(*) FROM MOVIMIENTODETALLE WHERE CODIGO = 'P3' AND CANTIDAD = 3"), 1);
 }
 
 TEST(Till, UnknownCodeIsNamedAndWhatWasTypedStays)
