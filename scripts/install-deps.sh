@@ -28,8 +28,8 @@ test_packages=(
   libsqliteodbc odbc-mariadb mariadb-server odbc-postgresql postgresql
   # a Firebird server for the several-desk tests (each test program starts its own)
   firebird3.0-server
-  # serial-line pairs, a virtual display
-  socat xvfb xauth
+  # serial-line pairs, a virtual display and keys sent to it
+  socat xvfb xauth xdotool
   # reading back exported workbooks (unzip) and printed pages (pdftotext)
   unzip poppler-utils
   # the fuzz targets and sanitizer builds (scripts/fuzz.sh, run by scripts/test.sh)
