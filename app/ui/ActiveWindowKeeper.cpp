@@ -16,12 +16,13 @@ bool takesKeys(const QWidget* widget)
            !widget->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
 }
 
-bool anotherWindowShown(const QWidget* window)
+// Another window of the program on screen that takes keys, or null.
+QWidget* otherWindowShown(const QWidget* window)
 {
     for (QWidget* other : QApplication::topLevelWidgets())
         if (other != window && other->isVisible() && takesKeys(other))
-            return true;
-    return false;
+            return other;
+    return nullptr;
 }
 
 // Activates `window` once the events of the moment are handled, unless by then some window
@@ -60,7 +61,7 @@ void ActiveWindowKeeper::shown(QWidget* window)
     QWidget* active = QApplication::activeWindow();
     // The program's first window, or a window opened from the one in use; a window that
     // appears while the operator works in another program does not take the keys from it.
-    if (active || !anotherWindowShown(window)) {
+    if (active || !otherWindowShown(window)) {
         if (active && active != window && window->isModal())
             returnTo_ = active;
         activateLater(window);
@@ -77,9 +78,8 @@ void ActiveWindowKeeper::hidden(QWidget* window)
     QWidget* next = returnTo_ && returnTo_ != window ? returnTo_.data() : nullptr;
     if (!next && window->parentWidget())
         next = window->parentWidget()->window();
-    for (QWidget* other : QApplication::topLevelWidgets())
-        if (!next && other != window && other->isVisible() && takesKeys(other))
-            next = other;
+    if (!next)
+        next = otherWindowShown(window);
     if (next)
         activateLater(next);
 }
