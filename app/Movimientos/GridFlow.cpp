@@ -87,6 +87,12 @@ Money MovimientoModel::storedPaymentTotal() const
     return sum;
 }
 
+bool MovimientoModel::paidInFull() const
+{
+    return tbMovimiento.isEditing() && !tbMovimientoDetalle.isEmpty() && !tbMovimientoPago.isEmpty() &&
+           storedPaymentTotal() >= tbMovimiento.money("TOTAL");
+}
+
 bool MovimientoModel::finishRow(Grid grid)
 {
     Dataset& d = gridDataset(grid);

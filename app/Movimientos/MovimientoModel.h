@@ -69,6 +69,8 @@ public:
     // Enter past a complete row: stores it and opens the next one. Returns false when there
     // is nothing more to type (the payments cover the total).
     bool finishRow(Grid grid);
+    // A transaction with lines whose stored payments cover its total: what is left is to print.
+    bool paidInFull() const;
     // What to ask before the window closes; empty when nothing is lost or left in capture.
     QString closeQuestion() const;
     // Closing with a capture: stores what was typed so the capture is resumed next time.

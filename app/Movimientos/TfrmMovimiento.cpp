@@ -350,7 +350,10 @@ QWidget* TfrmMovimiento::buildButtons()
         row->addWidget(b);
     }
     connect(nuevo_, &QPushButton::clicked, this, [this] { run([this] { model_.actNuevoExecute(); }); });
-    connect(importar_, &QPushButton::clicked, this, [this] { run([this] { model_.actImportarExecute(); }); });
+    connect(importar_, &QPushButton::clicked, this, [this] {
+        run([this] { model_.actImportarExecute(); });
+        focusGuardarWhenPaid();
+    });
     connect(guardar_, &QPushButton::clicked, this, [this] {
         if (commitEditors())
             run([this] { model_.actImprimirExecute(); });
@@ -589,7 +592,17 @@ void TfrmMovimiento::leaveHeaderField(QObject* editor)
             header_->commit();
             run([this, field] { model_.leaveField(field); });
             header_->reload();
+            if (field == MovimientoModel::Field::Enlace)
+                focusGuardarWhenPaid();
         }
+}
+
+// An imported document arrives whole and paid: the cursor waits on "Guardar", as after
+// the last payment typed by hand.
+void TfrmMovimiento::focusGuardarWhenPaid()
+{
+    if (model_.paidInFull())
+        guardar_->setFocus(Qt::TabFocusReason);
 }
 
 bool TfrmMovimiento::eventFilter(QObject* watched, QEvent* event)

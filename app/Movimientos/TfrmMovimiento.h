@@ -60,6 +60,7 @@ private:
     void gridFocusIn(CaptureGrid* grid, bool backwards);
     void gridFocusOut(CaptureGrid* grid);
     void leaveHeaderField(QObject* editor);
+    void focusGuardarWhenPaid();
     void finishRow(CaptureGrid* grid);
     void cancelTypedRow(CaptureGrid* grid, bool& handled);
     void enterFromField(QWidget* field);

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,15 +27,15 @@
 namespace {
 struct ImportWindow {
     // `empresa`: columns of the EMPRESA row to set before the window opens (CONECCION).
-    explicit ImportWindow(int kind, const QVariantMap& empresa = {})
+    explicit ImportWindow(int kind, const QVariantMap& empresa = {}, ImportHost host = {})
     {
         for (auto it = empresa.begin(); it != empresa.end(); ++it)
             env.dm().ExecuteSQL("UPDATE EMPRESA SET " + it.key() + " = ?", {it.value()});
         settings().setText("installation/TipoInterfaz", QString::number(kind));
         InterfazFiscal::instance().setLibrary(nullptr);
-        window = std::make_unique<TfrmMovimiento>(env.dm(), [this](MovimientoModel& m) {
+        window = std::make_unique<TfrmMovimiento>(env.dm(), [this, &host](MovimientoModel& m) {
             installFiscalPrinting(m);
-            engine = installImport(m);
+            engine = installImport(m, host);
         });
         window->show();
         QApplication::setActiveWindow(window.get());
@@ -171,6 +172,37 @@ TEST(ImportWindow, AReferenceTheSourceLacksSendsTheFocusBackToTheLink)
     EXPECT_EQ(QApplication::focusWidget(), enlace);
     EXPECT_EQ(enlace->text(), "INV-9");
     EXPECT_TRUE(w.window->model().tbMovimiento.isEditing()) << "the new transaction stays to type the link again";
+}
+
+// "Importar" by keys alone: the imported document arrives paid, so the cursor waits on
+// "Guardar" and the next Enter prints it (it used to stay on "Importar", where Enter did
+// nothing more).
+TEST(ImportWindow, AnImportedDocumentLeavesTheCursorOnGuardar)
+{
+    QTemporaryDir dir;
+    const QString csv = dir.filePath("venta.csv");
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("1,8-1,ANA,CALLE,No Asignado,,,A-1,TORNILLO,2,1.25,0,1,2.68,0,0,0\n"
+            "1,,,,,,,B-2,TUERCA,1,3.10,0,2,,,,\n");
+    f.close();
+    ImportWindow w(1, {}, ImportHost{[&csv](const FileRequest&) { return std::optional<QString>(csv); }});
+    ModalLikeNotifier boxes;
+    ScopedNotifier scoped(boxes);
+    QTest::keyClick(w.window.get(), Qt::Key_F2);
+    auto* importar = w.window->findChild<QPushButton*>("Importar");
+    auto* guardar = w.window->findChild<QPushButton*>("Guardar");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);  // the kind -> "Cancelar"
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), importar);
+    QTest::keyClick(importar, Qt::Key_Return);
+    EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.messages.join("|").toStdString();
+    EXPECT_EQ(w.window->model().tbMovimientoDetalle.recordCount(), 2);
+    ASSERT_EQ(QApplication::focusWidget(), guardar);
+    QTest::keyClick(guardar, Qt::Key_Return);
+    EXPECT_EQ(w.window->model().tbMovimiento.text("DOCUMENTO"), "VIRTUAL000001 00000001")
+        << boxes.messages.join("|").toStdString();
 }
 
 int main(int argc, char** argv)
