@@ -8,6 +8,7 @@
 #include "MessageBoxNotifier.h"
 #include "Notifier.h"
 #include "PasswordHash.h"
+#include "QtSpanish.h"
 #include "SecretInput.h"
 #include "ReportOption.h"
 #include "Settings.h"
@@ -128,6 +129,7 @@ int main(int argc, char* argv[])
         QCoreApplication::exit(0);  // every loop, a message's too; quit() would ask the windows first
     });
     const ActiveWindowKeeper keysStayWithTheProgram;
+    installQtSpanish(*app);
     MessageBoxNotifier boxes;
     ScopedNotifier boxed(boxes);
     TdmGeneral dm;

@@ -13,8 +13,8 @@ program_packages=(
   # build
   build-essential cmake ninja-build pkg-config
   # desktop program: Qt 6 widgets, Qt SQL driver for ODBC, a font (the window,
-  # and the user's guide rendered at build time)
-  qt6-base-dev libqt6sql6-odbc fonts-dejavu-core
+  # and the user's guide rendered at build time), Qt's own dialogs in Spanish
+  qt6-base-dev libqt6sql6-odbc fonts-dejavu-core qt6-translations-l10n
   # embedded Firebird: client library, engine, tools, headers
   firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
   # outside sources and files
