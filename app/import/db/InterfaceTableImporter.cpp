@@ -33,8 +33,7 @@ void refuseOverlongKey(MovimientoModel& model, const QString& key)
 }
 
 InterfaceTableImporter::InterfaceTableImporter(ImportEngine& engine, InterfaceTableKind kind)
-    : engine_(engine), kind_(std::move(kind)), source_("import-" + QString::number(kind_.rules.tipoInterfaz),
-                                                       kind_.textAsBytes)
+    : engine_(engine), kind_(std::move(kind)), source_("import-" + QString::number(kind_.rules.tipoInterfaz))
 {
 }
 
@@ -133,18 +132,18 @@ std::unique_ptr<Importer> makeFacturaFiscalImporter(ImportEngine& engine)
 {
     return std::make_unique<InterfaceTableImporter>(
         engine, InterfaceTableKind{facturaFiscalRules(), "Timer2", [&engine] { return conneccionLogin(engine); },
-                                   false, false, true});
+                                   false, true});
 }
 
 std::unique_ptr<Importer> makeOracleImporter(ImportEngine& engine)
 {
     return std::make_unique<InterfaceTableImporter>(
-        engine, InterfaceTableKind{oracleRules(), "Timer4", [] { return oracleLogin(); }, false, false, false});
+        engine, InterfaceTableKind{oracleRules(), "Timer4", [] { return oracleLogin(); }, false, false});
 }
 
 std::unique_ptr<Importer> makeMySqlImporter(ImportEngine& engine)
 {
     return std::make_unique<InterfaceTableImporter>(
-        engine, InterfaceTableKind{factfiscalRules(), {}, [&engine] { return conneccionLogin(engine); }, true, true,
+        engine, InterfaceTableKind{factfiscalRules(), {}, [&engine] { return conneccionLogin(engine); }, true,
                                    false});
 }

@@ -15,7 +15,6 @@ struct InterfaceTableKind {
     InterfaceTableRules rules;
     QString timerName;  // empty: read on demand
     std::function<OdbcLogin()> login;
-    bool textAsBytes = false;
     bool reconnectEachUse = false;
     bool countCheck = false;  // NUMREGISTROS must equal the rows read
 };

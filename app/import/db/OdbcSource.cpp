@@ -5,15 +5,41 @@
 #include "Money.h"
 
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <sql.h>
+#include <sqlext.h>
 
 namespace {
 QString driverReason(const QSqlError& error)
 {
     const QString text = error.databaseText().trimmed();
     return text.isEmpty() ? error.text().trimmed() : text;
+}
+
+// The engine behind an open ODBC connection, as its driver names it ("MariaDB", "PostgreSQL").
+QString dbmsName(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    // The connection handle (SQLHDBC); Qt 6 names its type by what it is, a void*.
+    if (!handle.isValid() || handle.metaType() != QMetaType::fromType<SQLHANDLE>())
+        return {};
+    SQLHDBC connection = *static_cast<const SQLHDBC*>(handle.constData());
+    char name[128] = {};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfo(connection, SQL_DBMS_NAME, name, sizeof name, &length)))
+        return {};
+    return QString::fromUtf8(name, std::min<int>(length, sizeof name - 1));
+}
+
+// Qt binds a text with its terminating NUL counted in its length. Most drivers stop at the
+// NUL; MariaDB's and MySQL's keep it, so 'CIA1' would be compared (and stored) as
+// 'CIA1\0' and match nothing. Those get the text as UTF-8 bytes instead.
+bool keepsBoundNul(const QString& dbms)
+{
+    return dbms.contains("MariaDB", Qt::CaseInsensitive) || dbms.contains("MySQL", Qt::CaseInsensitive);
 }
 }
 
@@ -52,8 +78,7 @@ Money SourceRow::number(const QString& column) const
     return *parsed;
 }
 
-OdbcSource::OdbcSource(const QString& name, bool textAsBytes)
-    : name_(QString("%1-%2").arg(name).arg(reinterpret_cast<quintptr>(this))), textAsBytes_(textAsBytes)
+OdbcSource::OdbcSource(const QString& name) : name_(QString("%1-%2").arg(name).arg(reinterpret_cast<quintptr>(this)))
 {
 }
 
@@ -76,6 +101,7 @@ void OdbcSource::open(const OdbcLogin& login)
         QSqlDatabase::removeDatabase(name_);
         throw AppError(reason);
     }
+    textAsBytes_ = keepsBoundNul(dbmsName(db));
 }
 
 void OdbcSource::close()

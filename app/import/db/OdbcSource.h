@@ -39,9 +39,7 @@ private:
 
 class OdbcSource {
 public:
-    // `textAsBytes`: bind texts as UTF-8 bytes, for drivers that would store Qt's
-    // terminating NUL with a bound text (MariaDB's).
-    explicit OdbcSource(const QString& name, bool textAsBytes = false);
+    explicit OdbcSource(const QString& name);
     ~OdbcSource();
     OdbcSource(const OdbcSource&) = delete;
     OdbcSource& operator=(const OdbcSource&) = delete;
@@ -58,5 +56,6 @@ public:
 
 private:
     QString name_;
-    bool textAsBytes_;
+    // Texts are bound as UTF-8 bytes: the driver would keep Qt's terminating NUL (MariaDB's).
+    bool textAsBytes_ = false;
 };

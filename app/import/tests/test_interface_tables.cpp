@@ -12,7 +12,7 @@ namespace {
 using SourceTables::facturaFiscalRow;
 
 struct Kind7 {
-    Kind7() : connection(OdbcPeers::freshPostgresDatabase())
+    explicit Kind7(const QString& serverDatabase = OdbcPeers::freshPostgresDatabase()) : connection(serverDatabase)
     {
         source.open({connection, {}, {}});
         SourceTables::createFacturaFiscal(source, SourceTables::Flavour::FacturaFiscal);
@@ -65,9 +65,13 @@ QString payments(ImportDesk& d, const QString& enlace)
 }
 }
 
-TEST(InterfaceTables, Kind7PrintsEveryPendingDocumentOfItsCompanyAndWritesTheNumberBack)
+// "Any ODBC source": on MariaDB the company code was bound with Qt's terminating NUL, so
+// no row matched and the pass reported nothing pending.
+class Kind7Engines : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Kind7Engines, PrintsEveryPendingDocumentOfItsCompanyAndWritesTheNumberBack)
 {
-    Kind7 k;
+    Kind7 k(GetParam() == QString("MariaDB") ? OdbcPeers::freshMariaDbDatabase() : OdbcPeers::freshPostgresDatabase());
     const QString longText = QString("TEXTO ").repeated(15);  // 90 characters
     k.add({{"DOCTOREF", "F-1"}, {"SECUENCIA", 1}, {"NUMREGISTROS", 3}, {"NOMBRE", "ANA O'HARA"},
            {"FACREF", "000123 A"}, {"VENDEDOR", "PEDRO"}, {"COMENTARIOL1", "GRACIAS"}, {"DESCUENTO", 150.0},
@@ -111,6 +115,8 @@ TEST(InterfaceTables, Kind7PrintsEveryPendingDocumentOfItsCompanyAndWritesTheNum
     EXPECT_EQ(written.text("FECHA"), d->env.clock.now().date().toString("yyyyMMdd"));
     EXPECT_TRUE(d->model->Memo1().join('\n').contains("UPDATE FACTURA_FISCAL")) << "the write-back shows in Memo1";
 }
+
+INSTANTIATE_TEST_SUITE_P(InterfaceTables, Kind7Engines, ::testing::Values("PostgreSQL", "MariaDB"));
 
 // Each bad source stops the pass with its cause; nothing is printed and every row stays pending.
 TEST(InterfaceTables, Kind7RefusesBadDocumentsAndLeavesThemPending)
@@ -331,7 +337,7 @@ struct Kind11 {
     }
     void add(const QVariantMap& values) { SourceTables::insert(source, "factfiscal", facturaFiscalRow(values)); }
     QString connection;
-    OdbcSource source{"test-mysql", true};
+    OdbcSource source{"test-mysql"};
 };
 }
 
