@@ -51,9 +51,7 @@ PassEnd DropFolderImporter::runPass()
     ImportedDocument doc = kind_.read(look.readyPath, model.tresDecimales());
     doc.key = engine_.currentKey();
     checkRemovable(look.readyPath, kind_.archiveWhenMarked);
-    model.actNuevoExecute();
-    waitService().wait(kind_.waitAfterNuevo);
-    fillTransaction(model, doc);
+    engine_.startDocument(doc, kind_.waitAfterNuevo);
     waitService().wait(kind_.waitBeforePrint);
     if (!engine_.printDocument(4000))
         return PassEnd::Halted;

@@ -87,7 +87,7 @@ QString ImportEngine::printingSourceFile() const
     return printing_ && importer_ ? importer_->sourceFile(currentKey_) : QString();
 }
 
-bool ImportEngine::readyForNewDocument() const { return !model_.tbMovimiento.isEditing(); }
+bool ImportEngine::readyForNewDocument() const { return !stopping_ && !model_.tbMovimiento.isEditing(); }
 
 std::optional<QString> ImportEngine::typedLink() const
 {
@@ -114,19 +114,38 @@ void ImportEngine::refuseImportedTwice(const QString& enlace, int transaccion) c
 
 void ImportEngine::printPolledDocument(const ImportedDocument& doc, int printWaitMs)
 {
-    model_.actNuevoExecute();
-    waitService().wait(500);
-    try {
-        fillTransaction(model_, doc);
-    } catch (const EAbort&) {
-        throw;
-    } catch (const AppError& e) {
-        // A value the transaction refuses (an empty name): which document it came from.
-        throw AppError(QString("Documento %1: %2").arg(doc.key, e.message()));
-    }
+    startDocument(doc, 500);
     waitService().wait(100);
     if (!printDocument(printWaitMs))
         throw AppError("Impresion no completada");
+}
+
+void ImportEngine::startDocument(const ImportedDocument& doc, int waitAfterNuevoMs)
+{
+    model_.actNuevoExecute();
+    waitService().wait(waitAfterNuevoMs);
+    try {
+        fillTransaction(model_, doc);
+    } catch (const EAbort&) {
+        dropRefusedDocument();  // a line rule said why (a negative price)
+        throw;
+    } catch (const AppError& e) {
+        // A value the transaction refuses (an empty name): which document it came from.
+        dropRefusedDocument();
+        throw AppError(QString("Documento %1: %2").arg(doc.key, e.message()));
+    }
+}
+
+// A document the transaction refused half-way is dropped: left in the window, a service
+// would resume it and wait for an operator forever, and an operator could print part of it.
+// Its source row or file stays pending.
+void ImportEngine::dropRefusedDocument()
+{
+    try {
+        model_.actCancelarExecute();
+    } catch (const AppError&) {
+        // The next opening drops it; the refusal is what the operator must read.
+    }
 }
 
 bool ImportEngine::printDocument(int waitMs)

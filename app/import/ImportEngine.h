@@ -51,8 +51,12 @@ public:
     // The file of the document being printed by the pass; empty otherwise.
     QString printingSourceFile() const;
     // False while the window holds another transaction (typed by hand, or resumed): the
-    // pass must not fill or print it under a pending document's key, so it waits.
+    // pass must not fill or print it under a pending document's key, so it waits. False as
+    // well once the service is asked to stop.
     bool readyForNewDocument() const;
+    // A service asked to stop finishes the document in hand and takes no other, however
+    // many more its source lists.
+    void stopTakingDocuments() { stopping_ = true; }
     // The link the operator typed for an import on demand; without one, the message
     // "Debe ingresar documento de enlace." and nothing.
     std::optional<QString> typedLink() const;
@@ -62,14 +66,23 @@ public:
     // A document of a polled database pass: "Nuevo", 500 ms, the hand-off, 100 ms, the
     // print and `printWaitMs`. AppError "Impresion no completada" when it did not print.
     void printPolledDocument(const ImportedDocument& doc, int printWaitMs);
+    // "Nuevo", `waitAfterNuevoMs`, the hand-off. A document the transaction refuses is
+    // dropped before the refusal goes on: nothing of it stays to resume or print.
+    void startDocument(const ImportedDocument& doc, int waitAfterNuevoMs);
     // The print dispatch, then `waitMs` for the printer; true when the driver stored the
     // fiscal number (the flag is cleared again for the next document).
     bool printDocument(int waitMs);
 
+    // A pass that could not reach its source and tries again at the next tick says why.
+    void reportSourceUnreachable(const QString& reason) { emit sourceUnreachable(reason); }
+
 signals:
     void documentPrinted(const QString& key, const QString& documento);
+    void sourceUnreachable(const QString& reason);
 
 private:
+    void dropRefusedDocument();
+
     MovimientoModel& model_;
     ImportHost host_;
     int tipoInterfaz_;
@@ -77,6 +90,7 @@ private:
     std::unique_ptr<PolledPass> pass_;
     QString currentKey_;
     bool printing_ = false;  // inside printDocument: the print is the current key's document
+    bool stopping_ = false;
 };
 
 // The importer of a kind; nothing for a kind without one.

@@ -11,6 +11,24 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <utility>
+
+namespace {
+// The window leaves a capture of kinds 6 and 12 resumed at opening to its operator; a service
+// has none and would wait for one forever, taking nothing else. The opening has settled the
+// print journal first, so what is still a capture was not printed: it is dropped, and its
+// source document, still pending, is taken again.
+void dropResumedCapture(MovimientoModel& model, ServiceLog& log)
+{
+    if (!model.tbMovimiento.isEditing())
+        return;
+    const QString enlace = model.tbMovimiento.text("ENLACE");
+    model.actCancelarExecute();
+    log.line(QString("Se descarta la transaccion que quedo en proceso%1 (no se imprimio); su documento se toma de "
+                     "nuevo de la fuente.")
+                 .arg(enlace.isEmpty() ? QString() : " del documento " + enlace));
+}
+}
 
 int runImportService(bool once)
 {
@@ -19,9 +37,12 @@ int runImportService(bool once)
     ScopedNotifier scoped(log);
     bool stopRequested = false;
     PolledPass* pass = nullptr;
+    std::shared_ptr<ImportEngine> engine;
     const StopSignals stop([&](int) {
         log.line("Senal de parada recibida; el servicio termina al acabar el documento en curso.");
         stopRequested = true;
+        if (engine)
+            engine->stopTakingDocuments();
         if (!pass || pass->state() != PolledPass::State::Busy)
             QCoreApplication::exit(0);
     });
@@ -34,7 +55,7 @@ int runImportService(bool once)
     }
     MovimientoModel model(dm);
     installFiscalPrinting(model);
-    const std::shared_ptr<ImportEngine> engine = installImport(model);
+    engine = installImport(model);
     pass = engine->pass();
     if (!pass) {
         QStringList kinds;
@@ -50,6 +71,7 @@ int runImportService(bool once)
     QObject::connect(engine.get(), &ImportEngine::documentPrinted,
                      [&log](const QString& key, const QString& documento) { log.line(key, "impreso " + documento); });
     model.open();
+    dropResumedCapture(model, log);
     if (pass->state() == PolledPass::State::Stopped) {
         log.line("La importacion no arranco; corrija la causa indicada y vuelva a iniciar el servicio.");
         return 1;
@@ -71,13 +93,28 @@ int runImportService(bool once)
             }
             said = text;
         }
-    } pending, waiting;
+    } pending, waiting, unreachable;
     pending.say(log, journalPendingSummary(dm.DbPrincipal), true);
+    // Kinds 6 and 12 try their source again at every tick, as the window does; a wrong
+    // password or data source never heals, so the reason is logged, and --once ends on it.
+    QString unreachableReason;
+    QObject::connect(engine.get(), &ImportEngine::sourceUnreachable,
+                     [&unreachableReason](const QString& reason) { unreachableReason = reason; });
     // --once ends at a pass that waits for the printer, as the printer may stay away for long.
     QObject::connect(pass, &PolledPass::passEnded, [&](PassEnd end) {
         waiting.say(log, end == PassEnd::Waiting ? journalWaitingSummary(dm.DbPrincipal) : QString(), false);
         pending.say(log, journalPendingSummary(dm.DbPrincipal), end == PassEnd::Progress || end == PassEnd::Halted);
-        if (end == PassEnd::Halted) {
+        const QString unreached = std::exchange(unreachableReason, QString());
+        unreachable.say(log,
+                        unreached.isEmpty() ? QString()
+                                            : "No se puede conectar con la fuente de datos: " + unreached +
+                                                  " Se intenta de nuevo cada segundo.",
+                        false);
+        if (once && !unreached.isEmpty() && !stopRequested) {
+            log.line("La fuente de datos no responde; el servicio termina sin imprimir nada. Corrija la conexion "
+                     "(EMPRESA.CONECCION) o espere al servidor y vuelva a iniciar el servicio.");
+            QCoreApplication::exit(1);
+        } else if (end == PassEnd::Halted) {
             log.line("Importacion detenida; el documento queda pendiente para el proximo inicio.");
             QCoreApplication::exit(1);
         } else if (once && end == PassEnd::Waiting && !stopRequested) {

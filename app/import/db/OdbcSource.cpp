@@ -34,6 +34,19 @@ QString dbmsName(const QSqlDatabase& db)
     return QString::fromUtf8(name, std::min<int>(length, sizeof name - 1));
 }
 
+// Qt takes a text with "DRIVER=" or "SERVER=" as a connection string and puts "DSN=" before
+// any other, so "DSN=ventas;UID=..." (as unixODBC's isql -k takes it) became "DSN=DSN=ventas;..."
+// and no data source was found. That leading "DSN=" is Qt's to add.
+QString forQtOdbc(const QString& connection)
+{
+    const QString trimmed = connection.trimmed();
+    const bool connectionString = trimmed.contains("DRIVER=", Qt::CaseInsensitive) ||
+                                  trimmed.contains("SERVER=", Qt::CaseInsensitive);
+    if (!connectionString && trimmed.startsWith("DSN=", Qt::CaseInsensitive))
+        return trimmed.mid(4);
+    return connection;
+}
+
 // Qt binds a text with its terminating NUL counted in its length. Most drivers stop at the
 // NUL; MariaDB's and MySQL's keep it, so 'CIA1' would be compared (and stored) as
 // 'CIA1\0' and match nothing. Those get the text as UTF-8 bytes instead.
@@ -90,7 +103,7 @@ void OdbcSource::open(const OdbcLogin& login)
     if (login.connection.trimmed().isEmpty())
         throw AppError("Falta la cadena de conexion de la fuente de datos (EMPRESA.CONECCION).");
     QSqlDatabase db = QSqlDatabase::addDatabase("QODBC", name_);
-    db.setDatabaseName(login.connection);
+    db.setDatabaseName(forQtOdbc(login.connection));
     db.setUserName(login.user);
     db.setPassword(login.password);
     // DECIMAL columns as text, so amounts keep every digit.

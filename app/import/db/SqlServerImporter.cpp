@@ -56,7 +56,8 @@ PassEnd SqlServerImporter::runPass()
 {
     try {
         openWhenClosed();
-    } catch (const AppError&) {
+    } catch (const AppError& e) {
+        engine_.reportSourceUnreachable(e.message());
         return PassEnd::Progress;  // the source is down: the next tick tries again
     }
     engine_.setCurrentKey({});

@@ -144,6 +144,8 @@ TEST(InterfaceTables, Kind7RefusesBadDocumentsAndLeavesThemPending)
          "25 caracteres."},
         {"a document printed before, and one after it", {{}, {{"DOCTOREF", "D2"}, {"SECUENCIA", 2}}},
          "ERROR. al Importar informacion. Error: Documento ya importado", true},
+        // Refused by the transaction itself, once started: it is dropped, not left to resume.
+        {"a negative price", {{{"PRECIO", -5.0}}}, "ERROR: Precio Invalida."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,6 +242,21 @@ TEST(InterfaceTables, Kind7TakesALongDescriptionWithoutLosingTheDocument)
     EXPECT_EQ(d->count("SELECT MAX(CHAR_LENGTH(DESCRIPCION)) FROM MOVIMIENTODETALLE WHERE CANTIDAD > 0"),
               d->model->lineDescriptionLength())
         << "the article's text is cut where the window cuts it";
+}
+
+// A data source named as unixODBC's isql -k takes it is found, with or without "DSN=" (with
+// it the driver manager used to answer "Data source name not found").
+TEST(InterfaceTables, ADataSourceIsFoundHoweverItsNameIsWritten)
+{
+    QTemporaryDir dir;
+    const QString dsn = "Ventas Prueba";
+    OdbcPeers::addDataSource(dsn, QString("Driver=%1;Database=%2").arg(OdbcPeers::sqliteDriver(), dir.filePath("v.db")));
+    for (const QString& connection : {dsn, "DSN=" + dsn, "dsn=" + dsn + ";", "DSN=" + dsn + ";UID=tarnel;PWD=x"}) {
+        SCOPED_TRACE(connection.toStdString());
+        OdbcSource source("test-dsn");
+        EXPECT_NO_THROW(source.open({connection, {}, {}}));
+        EXPECT_TRUE(source.isOpen());
+    }
 }
 
 namespace {
