@@ -5,6 +5,8 @@
 #include "Rounding.h"
 #include "TdmGeneral.h"
 
+#include <algorithm>
+
 void MovimientoModel::installPaymentRules()
 {
     Dataset& p = tbMovimientoPago;
@@ -48,10 +50,12 @@ void MovimientoModel::installPaymentRules()
             throw AppError(QString("'%1' no es un numero valido para el Total Recibido.").arg(*answer));
         if (*received <= Money())
             return;
-        const Money total = tbMovimiento.money("TOTAL");
+        // Cash pays at most what was handed over: the rest is still owed (another payment), and
+        // a short amount never passes for the whole total.
+        const Money paid = std::min(*received, tbMovimiento.money("TOTAL"));
         d.setValue("OBSERVACION",
-                   "RECIBIDO:  " + received->format(2) + ".  VUELTO:  " + (*received - total).format(2));
-        d.setValue("VALOR", QVariant::fromValue(total));
+                   "RECIBIDO:  " + received->format(2) + ".  VUELTO:  " + (*received - paid).format(2));
+        d.setValue("VALOR", QVariant::fromValue(paid));
         d.post();
     });
     p.beforePost = [this](Dataset& d) {

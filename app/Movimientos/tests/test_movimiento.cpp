@@ -175,18 +175,31 @@ TEST(Movimiento, TwoKindsInCaptureKeepTheirOwnTotals)
     EXPECT_EQ(c.total("TOTAL"), "101.00");
 }
 
+// Cash with change: the amount is the total and the remark tells the change. Less than the
+// total received pays only that much (it used to be stored as the whole total, so the next
+// Enter printed a document paid short); the rest is another payment.
 TEST(Movimiento, CashPaymentWithChange)
 {
-    Capture c("FLAGVUELDO = 1");
-    c.newInvoice();
-    c.line("A", "1", "8.50", 1);
-    c.model.enterPaymentsGrid();
-    c.env.notes.inputAnswers = {QString("10")};
-    c.model.tbMovimientoPago.setValue("IDFORMAPAGO", 1);
-    EXPECT_EQ(c.model.tbMovimientoPago.state(), Dataset::State::Browse);
-    EXPECT_EQ(c.env.dm().FastQuery("SELECT OBSERVACION FROM MOVIMIENTOPAGO").toString(),
-              "RECIBIDO:  10.00.  VUELTO:  1.50");
-    EXPECT_EQ(c.env.dm().FastQuery("SELECT CAST(VALOR AS VARCHAR(20)) FROM MOVIMIENTOPAGO").toString(), "8.50");
+    struct Case {
+        const char* received;
+        const char* remark;
+        const char* valor;
+    };
+    for (const Case& k : {Case{"10", "RECIBIDO:  10.00.  VUELTO:  1.50", "8.50"},
+                          Case{"8.50", "RECIBIDO:  8.50.  VUELTO:  0.00", "8.50"},
+                          Case{"2", "RECIBIDO:  2.00.  VUELTO:  0.00", "2.00"}}) {
+        SCOPED_TRACE(k.received);
+        Capture c("FLAGVUELDO = 1");
+        c.newInvoice();
+        c.line("A", "1", "8.50", 1);
+        c.model.enterPaymentsGrid();
+        c.env.notes.inputAnswers = {QString(k.received)};
+        c.model.tbMovimientoPago.setValue("IDFORMAPAGO", 1);
+        EXPECT_EQ(c.model.tbMovimientoPago.state(), Dataset::State::Browse);
+        EXPECT_EQ(c.env.dm().FastQuery("SELECT OBSERVACION FROM MOVIMIENTOPAGO").toString(), k.remark);
+        EXPECT_EQ(c.env.dm().FastQuery("SELECT CAST(VALOR AS VARCHAR(20)) FROM MOVIMIENTOPAGO").toString(), k.valor);
+        EXPECT_EQ(c.model.paidInFull(), QString(k.valor) == "8.50");
+    }
 }
 
 TEST(Movimiento, PaymentsAreRoundedAndMustBePositive)
