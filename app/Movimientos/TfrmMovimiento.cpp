@@ -111,15 +111,18 @@ TfrmMovimiento::~TfrmMovimiento() = default;
 QTableView* TfrmMovimiento::linesGrid() const { return lines_; }
 QTableView* TfrmMovimiento::paymentsGrid() const { return payments_; }
 
-void TfrmMovimiento::run(const std::function<void()>& action)
+bool TfrmMovimiento::run(const std::function<void()>& action)
 {
+    bool done = true;
     try {
         action();
     } catch (const AppError& e) {
         reportDatasetFailure(e);
+        done = false;
     }
     refreshActions();
     refreshTotals();
+    return done;
 }
 
 QLineEdit* TfrmMovimiento::addText(QFormLayout* form, const QString& caption, const QString& field, Field id)
@@ -510,7 +513,8 @@ bool TfrmMovimiento::commitEditors()
 void TfrmMovimiento::finishRow(CaptureGrid* grid)
 {
     bool more = true;
-    run([&] { more = model_.finishRow(gridOf(grid)); });
+    if (!run([&] { more = model_.finishRow(gridOf(grid)); }))
+        return;  // the refused row stays as typed, the cursor on the cell the operator was in
     if (!more) {
         guardar_->setFocus(Qt::TabFocusReason);  // paid in full: what is left is "Guardar" (F5)
         return;

@@ -54,7 +54,8 @@ private:
     QLineEdit* addText(class QFormLayout* form, const QString& caption, const QString& field,
                        MovimientoModel::Field id = MovimientoModel::Field::None);
     // Runs one action, showing its failure.
-    void run(const std::function<void()>& action);
+    // Runs what the operator asked for; a refusal is reported. False when it was refused.
+    bool run(const std::function<void()>& action);
     bool commitEditors();
     CaptureGrid* buildGrid(DatasetModel* model);
     void gridFocusIn(CaptureGrid* grid, bool backwards);

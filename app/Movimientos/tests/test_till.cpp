@@ -320,3 +320,26 @@ TEST(Till, UnknownCodeIsNamedAndWhatWasTypedStays)
     EXPECT_EQ(line.text("CODIGO"), "ZZ9");
     EXPECT_EQ(line.money("CANTIDAD").toString(0), "3");
 }
+
+// A first line the rules refuse ("comentario": nothing to charge) keeps the cursor on the
+// cell the operator was in, so the corrected quantity goes there (it used to go back to the
+// code, and the quantity typed next replaced the product's code).
+TEST(Till, ARefusedLineKeepsTheCursorOnTheCellToCorrect)
+{
+    Till till;
+    startInvoiceForKnownCustomer(till);
+    till.type("P1");
+    till.enter();
+    till.press(Qt::Key_Backspace);
+    till.type("0");
+    till.enter();
+    ASSERT_EQ(till.env.notes.messages, QStringList{"ERROR: La primer linea no puede ser un comentario."});
+    till.press(Qt::Key_Backspace);
+    till.type("2");
+    till.enter();
+    const Dataset& line = till.model().tbMovimientoDetalle;
+    ASSERT_GE(line.recordCount(), 1) << till.env.notes.messages.join("|").toStdString();
+    EXPECT_EQ(till.count("SELECT COUNT(*) FROM MOVIMIENTODETALLE"), 1) << "stored once corrected";
+    EXPECT_EQ(line.value(0, "CODIGO").toString(), "P1");
+    EXPECT_EQ(line.value(0, "CANTIDAD").value<Money>().toString(0), "2");
+}
