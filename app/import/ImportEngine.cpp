@@ -25,7 +25,10 @@ ImportEngine::ImportEngine(MovimientoModel& model, ImportHost host)
     pass_ = std::make_unique<PolledPass>(
         importer->timerName(),
         [this, importer] {
-            if (!reconcilePrintJournal(model_.dm().DbPrincipal, model_.idImpresora()).heldTransactions.isEmpty())
+            const ReconcileOutcome found = reconcilePrintJournal(model_.dm().DbPrincipal, model_.idImpresora());
+            for (const QString& line : found.settled)
+                emit journalSettled(line);
+            if (!found.heldTransactions.isEmpty())
                 return PassEnd::Waiting;
             return importer->runPass();
         },

@@ -79,6 +79,9 @@ public:
 signals:
     void documentPrinted(const QString& key, const QString& documento);
     void sourceUnreachable(const QString& reason);
+    // What a pass's reconciliation of the print journal decided (a waiting document found
+    // printed, an owed source told its number at last), once each.
+    void journalSettled(const QString& line);
 
 private:
     void dropRefusedDocument();

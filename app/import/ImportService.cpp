@@ -68,6 +68,8 @@ int runImportService(bool once)
         return 2;
     }
     log.currentKey = [engine] { return engine->currentKey(); };
+    QObject::connect(engine.get(), &ImportEngine::journalSettled,
+                     [&log](const QString& line) { log.line(QString(), "Diario de impresion: " + line); });
     QObject::connect(engine.get(), &ImportEngine::documentPrinted,
                      [&log](const QString& key, const QString& documento) { log.line(key, "impreso " + documento); });
     model.open();

@@ -19,6 +19,13 @@ QString describe(const JournalEntry& e)
     return QString("%1 de la transaccion %2%3").arg(kindWord(e.transaccion)).arg(e.idMovimiento).arg(source);
 }
 
+// A finding that settles an entry: said with the others, and once on its own.
+void settle(ReconcileOutcome& out, const QString& line)
+{
+    out.lines << line;
+    out.settled << line;
+}
+
 // The transaction leaves the captures: an opening does not clean it up, nothing prints it.
 void setInDoubt(const Database& db, const JournalEntry& e, const QString& why)
 {
@@ -86,7 +93,7 @@ void settleNotPrinted(const Database& db, const JournalEntry& e, const QString& 
         const QString note = why + QString("; hay otra %1 en captura: decida al terminarla").arg(kindWord(e.transaccion));
         setInDoubt(db, e, note);
         out.inDoubtTransactions << e.idMovimiento;
-        out.lines << QString("%1 EN DUDA: %2").arg(describe(e), note);
+        settle(out, QString("%1 EN DUDA: %2").arg(describe(e), note));
         return;
     }
     QString note = why;
@@ -97,7 +104,7 @@ void settleNotPrinted(const Database& db, const JournalEntry& e, const QString& 
             note += QString("; es la captura %1").arg(makeLastCapture(db, e));
         PrintJournal(db).move(e.id, JournalState::NotPrinted, note);
     });
-    out.lines << QString("%1: %2; se imprime de nuevo").arg(describe(e), note);
+    settle(out, QString("%1: %2; se imprime de nuevo").arg(describe(e), note));
 }
 
 // The number into MOVIMIENTO, in the same commit as the step of the journal.
@@ -198,18 +205,21 @@ ReconcileOutcome reconcilePrintJournal(const Database& db, int idImpresora)
             if (v.kind == SendingVerdict::Kind::InDoubt) {
                 setInDoubt(db, e, v.why);
                 out.inDoubtTransactions << e.idMovimiento;
-                out.lines << QString("%1 EN DUDA: %2").arg(describe(e), v.why);
+                settle(out, QString("%1 EN DUDA: %2").arg(describe(e), v.why));
                 continue;
             }
             journal.move(e.id, JournalState::Printed, v.why, v.documento);
             e.state = JournalState::Printed;
             e.documento = v.documento;
             out.printedTransactions << e.idMovimiento;
-            out.lines << QString("%1: %2 (%3)").arg(describe(e), v.why, v.documento);
+            settle(out, QString("%1: %2 (%3)").arg(describe(e), v.why, v.documento));
         }
+        const bool owedBefore = e.state == JournalState::Stored;
         const JournalState after = finishPrinted(db, e);
         if (after == JournalState::Stored)
             ++out.stillOwed;
+        else if (owedBefore && after == JournalState::Done)
+            settle(out, QString("%1: el origen recibio su numero %2").arg(describe(e), e.documento));
         else if (after == JournalState::InDoubt)
             out.inDoubtTransactions << e.idMovimiento;
     }

@@ -30,6 +30,9 @@ struct ReconcileOutcome {
     QList<qlonglong> heldTransactions;     // IDMOVIMIENTO still sending: the printer did not answer
     int stillOwed = 0;                     // sources that have not learned their number yet
     QStringList lines;                     // one line per finding, for the service log
+    // The findings that settled an entry (printed, not printed, in doubt, its source told
+    // at last), without the ones still waiting for the printer: each is said once.
+    QStringList settled;
 };
 
 // Goes over the unfinished entries; the printer of model `idImpresora` is read only when an

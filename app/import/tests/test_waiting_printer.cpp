@@ -87,8 +87,13 @@ TEST(WaitingPrinter, ANotPrintedFileWaitsThenIsTakenAgainAndPrintedOnce)
     EXPECT_TRUE(d.printed.isEmpty());
 
     setPrinterAnswering(true);
+    QStringList settled;  // what a service logs: the waiting document's fate, once
+    QObject::connect(d.engine.get(), &ImportEngine::journalSettled, [&settled](const QString& line) { settled << line; });
     for (int pass = 0; pass < 10 && !d.ends.endsWith(PassEnd::Idle); ++pass)
         d.tick();
+    EXPECT_EQ(settled.size(), 1) << settled.join("|").toStdString();
+    EXPECT_TRUE(settled.value(0).contains("(F1.txt)") && settled.value(0).contains("se imprime de nuevo"))
+        << settled.join("|").toStdString();
     EXPECT_EQ(d.printed, (QStringList{"F1.txt -> VIRTUAL000001 00000001", "F2.txt -> VIRTUAL000001 00000002"}));
     EXPECT_EQ(d.journal().count("FACTURA No."), 2);
     EXPECT_EQ(d.count("SELECT COUNT(*) FROM MOVIMIENTO WHERE NOMBRECLIENTE = 'CLIENTE UNO'"), 1);
