@@ -7,6 +7,7 @@
 #include "ImportEngine.h"
 #include "JournalSources.h"
 #include "MovimientoModel.h"
+#include "Notifier.h"
 #include "SpreadsheetDocument.h"
 #include "TdmGeneral.h"
 #include "WaitService.h"
@@ -48,7 +49,10 @@ PassEnd DropFolderImporter::runPass()
         return PassEnd::Progress;
     engine_.setCurrentKey(QFileInfo(look.readyPath).fileName());
     MovimientoModel& model = engine_.model();
+    const QString taken = fileIdentity(look.readyPath);
     ImportedDocument doc = kind_.read(look.readyPath, model.tresDecimales());
+    if (fileIdentity(look.readyPath) != taken)
+        return PassEnd::Progress;  // replaced while read: taken once the new file is ready
     doc.key = engine_.currentKey();
     checkRemovable(look.readyPath, kind_.archiveWhenMarked);
     model.actNuevoExecute();
@@ -57,7 +61,11 @@ PassEnd DropFolderImporter::runPass()
     waitService().wait(kind_.waitBeforePrint);
     if (!engine_.printDocument(4000))
         return PassEnd::Halted;
-    removePrinted(look.readyPath, kind_.archiveWhenMarked);
+    if (!removePrintedIfUnchanged(look.readyPath, kind_.archiveWhenMarked, taken))
+        notifier().message(QString("El documento del archivo %1 se imprimio; mientras tanto llego otro archivo con el "
+                                   "mismo nombre, que se deja en la carpeta y se imprime a continuacion.")
+                               .arg(engine_.currentKey()),
+                           Notifier::Kind::Information);
     journalFileLeft(model.dm().DbPrincipal, model.tbMovimiento.integer("IDMOVIMIENTO"));
     waitService().wait(100);
     return PassEnd::Progress;

@@ -7,6 +7,8 @@
 #include "Settings.h"
 
 #include <QDir>
+#include <QScopeGuard>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,6 +18,32 @@ QString documentOf(ImportDesk& d, const QString& nombre)
 {
     return d.env.dm().FastQuery("SELECT DOCUMENTO FROM MOVIMIENTO WHERE NOMBRECLIENTE = ?", {nombre}).toString();
 }
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// At the pause after the first print, the back office writes its next document under
+// another name and renames it onto the name of the file being printed.
+struct RenamedOntoDuringPrint : InstantWaitService {
+    RenamedOntoDuringPrint(QString path, QByteArray next) : path(std::move(path)), next(std::move(next)) {}
+    void wait(int ms) override
+    {
+        InstantWaitService::wait(ms);
+        if (ms < 4000 || replaced)
+            return;
+        QFile tmp(path + ".tmp");
+        if (!tmp.open(QIODevice::WriteOnly) || tmp.write(next) != next.size())
+            return;
+        tmp.close();
+        replaced = std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(path).constData()) == 0;
+    }
+    QString path;
+    QByteArray next;
+    bool replaced = false;
+};
 }
 
 TEST(FilePasses, TwoPipeFilesPrintInOneRunInTheOrderTheyArrived)
@@ -113,6 +141,52 @@ TEST(FilePasses, SpreadsheetDeletedWithoutNoBorrarAndTheSameOneTwiceGivesTwoDocu
     EXPECT_TRUE(QDir(d.folder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_EQ(d.count("SELECT COUNT(*) FROM MOVIMIENTO WHERE ENLACE = 'XL-0001' AND DOCUMENTO <> 'EN PROCESO'"), 2)
         << "spreadsheets have no duplicate guard";
+}
+
+TEST(FilePasses, ADocumentRenamedOntoThePrintedFileDuringThePrintIsKeptAndPrintedNext)
+{
+    QFile fixture(QStringLiteral(FIXTURES) + "/F0001.xls");
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray workbook = fixture.readAll();
+    struct Case {
+        int kind;
+        QString name;
+        QByteArray first, next;  // a workbook of the same size: only the file's identity tells them apart
+        QString leftAfterBoth;
+    };
+    const Case cases[] = {
+        {1, "FACTURA.txt", pipeLine("CLIENTE UNO"), pipeLine("CLIENTE DOS", "TUERCA"), {}},
+        {5, "F0001.xls", workbook, workbook, "Procesados/F0001.xls"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        ImportDesk d(c.kind);
+        if (c.kind == 5)
+            d.drop("NoBorrar.txt", "");
+        const QString path = d.drop(c.name, c.first);
+        RenamedOntoDuringPrint producer(path, c.next);
+        WaitService* previousWait = setWaitService(&producer);
+        const auto restoreWait = qScopeGuard([previousWait] { setWaitService(previousWait); });
+
+        EXPECT_EQ(d.tick(), PassEnd::Progress) << "first seen";
+        EXPECT_EQ(d.tick(), PassEnd::Progress);
+        ASSERT_EQ(d.printed.size(), 1);
+        ASSERT_TRUE(producer.replaced);
+        EXPECT_EQ(contentsOf(path), c.next) << "the new document stays where the producer put it";
+        ASSERT_EQ(d.env.notes.messages.size(), 1) << d.env.notes.messages.join("|").toStdString();
+        EXPECT_EQ(d.env.notes.messages.first(),
+                  QString("El documento del archivo %1 se imprimio; mientras tanto llego otro archivo con el mismo "
+                          "nombre, que se deja en la carpeta y se imprime a continuacion.")
+                      .arg(c.name));
+
+        ASSERT_TRUE(d.runUntil([&] { return d.printed.size() == 2; }));
+        EXPECT_EQ(d.printed.last(), c.name + " -> VIRTUAL000001 00000002");
+        EXPECT_FALSE(d.exists(c.name));
+        if (c.kind == 1)
+            EXPECT_EQ(documentOf(d, "CLIENTE DOS"), "VIRTUAL000001 00000002");
+        else
+            EXPECT_TRUE(d.exists(c.leftAfterBoth)) << "the second archived; the first was replaced by it";
+    }
 }
 
 TEST(FilePasses, PaperOutLeavesTheFileAndTheCaptureForTheNextOpening)
