@@ -50,7 +50,7 @@ PassEnd DropFolderImporter::runPass()
     engine_.setCurrentKey(QFileInfo(look.readyPath).fileName());
     MovimientoModel& model = engine_.model();
     const QString taken = fileIdentity(look.readyPath);
-    ImportedDocument doc = kind_.read(look.readyPath, model.tresDecimales());
+    ImportedDocument doc = kind_.read(look.readyPath, model.priceDecimals());
     if (fileIdentity(look.readyPath) != taken)
         return PassEnd::Progress;  // replaced while read: taken once the new file is ready
     doc.key = engine_.currentKey();
@@ -72,9 +72,9 @@ PassEnd DropFolderImporter::runPass()
 }
 
 namespace {
-ImportedDocument readTextDocument(const QString& path, DelimitedFormat format)
+ImportedDocument readTextDocument(const QString& path, DelimitedFormat format, int priceDecimals)
 {
-    return readDelimitedDocument(readDocumentFile(path), QFileInfo(path).fileName(), format);
+    return readDelimitedDocument(readDocumentFile(path), QFileInfo(path).fileName(), format, priceDecimals);
 }
 
 DropFolderKind textFiles()
@@ -83,7 +83,9 @@ DropFolderKind textFiles()
     kind.timerName = "TimerVelk";
     kind.suffix = "txt";
     kind.waitBeforePrint = 100;
-    kind.read = [](const QString& path, bool) { return readTextDocument(path, DelimitedFormat::Pipe); };
+    kind.read = [](const QString& path, int priceDecimals) {
+        return readTextDocument(path, DelimitedFormat::Pipe, priceDecimals);
+    };
     kind.failureMessage = [](const QString&, const QString& error) { return error; };
     return kind;
 }
@@ -95,9 +97,9 @@ DropFolderKind spreadsheets()
     kind.suffix = "xls";
     kind.waitAfterNuevo = 500;
     kind.archiveWhenMarked = true;
-    kind.read = [](const QString& path, bool tresDecimales) {
+    kind.read = [](const QString& path, int priceDecimals) {
         const QString sheet = sheetNameFor(QFileInfo(path).fileName());
-        return spreadsheetDocument(readSheet(path, sheet), sheet, tresDecimales);
+        return spreadsheetDocument(readSheet(path, sheet), sheet, priceDecimals);
     };
     kind.failureMessage = [](const QString& fileName, const QString& error) {
         return "Error." + fileName + ",  Cerrar Tarnel y volver a abrir para cargar la cola de impresion." + error;
@@ -117,7 +119,7 @@ void TextFileImporter::importOnDemand()
         {"Importar Archivo CSV", "Archivos CSV Separados por coma (*.CSV *.csv)", "CSV"});
     if (!path)
         return;
-    fillTransaction(model, readTextDocument(*path, DelimitedFormat::Comma));
+    fillTransaction(model, readTextDocument(*path, DelimitedFormat::Comma, model.priceDecimals()));
 }
 
 std::unique_ptr<Importer> makeSpreadsheetImporter(ImportEngine& engine)

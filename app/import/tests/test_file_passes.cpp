@@ -189,6 +189,38 @@ TEST(FilePasses, ADocumentRenamedOntoThePrintedFileDuringThePrintIsKeptAndPrinte
     }
 }
 
+TEST(FilePasses, ValuesWithMoreThanFourDecimalsAreRoundedOnceToWhatTheLineKeeps)
+{
+    struct Case {
+        const char* cantidad;
+        const char* precio;
+        const char* descuento;
+        const char* stored;  // CANTIDAD PRECIO DESCUENTO
+    };
+    const Case cases[] = {
+        {"2.00049", "100", "0", "2.000 100.0000 0.00"},
+        {"100", "10.004999", "0", "100.000 10.0000 0.00"},
+        {"1", "100", "12.344999", "1.000 100.0000 12.34"},
+        {"1.99950", "10.005", "12.345", "2.000 10.0100 12.35"},  // a half at the kept decimal goes up
+    };
+    QByteArray file;
+    for (const Case& c : cases)
+        file += QString("1||CLIENTE|||||A-1|TORNILLO|%1|%2|%3|7|0|0|0|0\n")
+                    .arg(c.cantidad, c.precio, c.descuento)
+                    .toUtf8();
+    ImportDesk d(1);
+    d.drop("F1.txt", file);
+    ASSERT_TRUE(d.runUntil([&] { return d.printed.size() == 1; })) << d.env.notes.messages.join("|").toStdString();
+    QSqlQuery q = d.env.db().exec("SELECT CAST(CANTIDAD AS VARCHAR(20)), CAST(PRECIO AS VARCHAR(20)), "
+                                  "CAST(DESCUENTO AS VARCHAR(20)) FROM MOVIMIENTODETALLE ORDER BY IDMOVIMIENTODETALLE");
+    for (const Case& c : cases) {
+        ASSERT_TRUE(q.next());
+        const QString stored =
+            QString("%1 %2 %3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+        EXPECT_EQ(stored.toStdString(), c.stored) << c.cantidad << " " << c.precio << " " << c.descuento;
+    }
+}
+
 TEST(FilePasses, PaperOutLeavesTheFileAndTheCaptureForTheNextOpening)
 {
     ImportDesk d(1, {"printer/virtualPaperOut=1"});
