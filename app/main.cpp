@@ -109,6 +109,12 @@ int main(int argc, char* argv[])
     parser.addOption(once);
     const QCommandLineOption report = reportOption();
     parser.addOption(report);
+    // Looked at before process(), which would end a missing report name with status 1; it
+    // reports every other fault of the command line itself, as always.
+    parser.parse(app->arguments());
+    if (const std::optional<int> refused =
+            refuseUnclearReport(app->arguments(), parser.values(report), parser.isSet(service)))
+        return *refused;
     parser.process(*app);
 
     if (parser.isSet(serviceCode))

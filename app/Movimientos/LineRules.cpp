@@ -25,6 +25,8 @@ int priceDecimals(int idImpresora, bool tresDecimales)
 }
 }
 
+int MovimientoModel::priceDecimals() const { return ::priceDecimals(idImpresora_, tresDecimales_); }
+
 void MovimientoModel::refuseLineBeyondTheHeader(const Dataset& d) const
 {
     QVector<TaxedLine> lines = storedTaxedLines(d.value("IDMOVIMIENTODETALLE"));
@@ -116,7 +118,7 @@ void MovimientoModel::installLineRules()
         if (priceGuard_)
             return;
         priceGuard_ = true;
-        const Money rounded = RoundHalfUp(priceDecimals(idImpresora_, tresDecimales_), d.money("PRECIO"));
+        const Money rounded = RoundHalfUp(priceDecimals(), d.money("PRECIO"));
         try {
             d.setValue("PRECIO", QVariant::fromValue(rounded));
         } catch (...) {

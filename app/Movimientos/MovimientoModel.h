@@ -110,6 +110,8 @@ public:
     int idImpresora() const { return idImpresora_; }
     bool quickInvoicing() const { return quick_; }
     bool tresDecimales() const { return tresDecimales_; }
+    // The decimals a line's price keeps: those the company's printer prints.
+    int priceDecimals() const;
     int tipoInterfaz() const { return tipoInterfaz_; }
 
     // What the window shows.

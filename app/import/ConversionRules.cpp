@@ -7,8 +7,9 @@
 #include <QRegularExpression>
 #include <cmath>
 
-std::optional<Money> parseSourceNumber(const QString& input)
+std::optional<Money> parseSourceNumber(const QString& input, int decimals)
 {
+    Q_ASSERT(decimals >= 0 && decimals <= Money::kScale);
     static const QRegularExpression form("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$");
     const QString text = input.trimmed();
     if (!form.match(text).hasMatch())
@@ -16,9 +17,9 @@ std::optional<Money> parseSourceNumber(const QString& input)
     QString kept = text;
     int firstDropped = 0;
     const qsizetype point = text.indexOf('.');
-    if (point >= 0 && text.size() - point - 1 > Money::kScale) {
-        kept = text.left(point + 1 + Money::kScale);
-        firstDropped = text[point + 1 + Money::kScale].digitValue();
+    if (point >= 0 && text.size() - point - 1 > decimals) {
+        kept = text.left(point + 1 + decimals);
+        firstDropped = text[point + 1 + decimals].digitValue();
     }
     const std::optional<Money> value = Money::parse(kept);
     // Far beyond any amount a document holds, and small enough to add up safely.
@@ -27,7 +28,10 @@ std::optional<Money> parseSourceNumber(const QString& input)
         return std::nullopt;
     if (firstDropped < 5)
         return value;
-    return *value + Money::fromUnits(text.startsWith('-') ? -1 : 1);
+    std::int64_t lastKeptUnit = 1;
+    for (int d = decimals; d < Money::kScale; ++d)
+        lastKeptUnit *= 10;
+    return *value + Money::fromUnits(text.startsWith('-') ? -lastKeptUnit : lastKeptUnit);
 }
 
 std::optional<qint64> parseWholeNumber(const QString& input)

@@ -22,9 +22,10 @@ inline constexpr int Credito = 10;
 }
 
 // An optional sign, digits and an optional '.' with decimals, blanks around allowed.
-// Kept to four decimals, rounded half away from zero by the first dropped digit.
+// Kept to `decimals` (0 to 4), rounded half away from zero by the first dropped digit of
+// the text itself, so a value is rounded once to the decimals it is stored with.
 // Nothing when the text is no such number or is a trillion or more.
-std::optional<Money> parseSourceNumber(const QString& text);
+std::optional<Money> parseSourceNumber(const QString& text, int decimals = Money::kScale);
 // An optional sign and digits only.
 std::optional<qint64> parseWholeNumber(const QString& text);
 
@@ -32,6 +33,9 @@ std::optional<qint64> parseWholeNumber(const QString& text);
 Money roundedTo(int decimals, Money value);
 // Prices keep 3 decimals with FLAGTRESDECIMALES, else 2.
 int priceDecimals(bool tresDecimales);
+// The decimals a document line keeps of its quantity (CANTIDAD) and discount (DESCUENTO).
+inline constexpr int kQuantityDecimals = 3;
+inline constexpr int kDiscountDecimals = 2;
 // The whole part, towards zero: 2.75 gives 2.
 Money wholePart(Money value);
 

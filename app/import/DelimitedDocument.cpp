@@ -49,16 +49,16 @@ void readHeader(const FieldReader& f, DelimitedFormat format, ImportedDocument& 
         doc.payments = [paid](Money total) { return allocateCommaPayments(paid, total); };
 }
 
-ImportedLine readLine(const FieldReader& f, DelimitedFormat format)
+ImportedLine readLine(const FieldReader& f, DelimitedFormat format, int priceDecimals)
 {
     f.require(kLineFieldCount);
     ImportedLine line;
     line.codigo = f.text(Codigo);
     line.descripcion = f.text(Descripcion);
-    line.precio = f.number(Precio, "precio");
-    line.descuento = f.number(Descuento, "descuento");
+    line.precio = f.rounded(Precio, "precio", priceDecimals);
+    line.descuento = f.rounded(Descuento, "descuento", kDiscountDecimals);
     if (format == DelimitedFormat::Pipe) {
-        line.cantidad = f.number(Cantidad, "cantidad");
+        line.cantidad = f.rounded(Cantidad, "cantidad", kQuantityDecimals);
         line.taxRate = f.number(Impuesto, "impuesto", true);
     } else {
         line.cantidad = Money::fromInt(f.whole(Cantidad, "cantidad"));
@@ -68,7 +68,8 @@ ImportedLine readLine(const FieldReader& f, DelimitedFormat format)
 }
 }
 
-ImportedDocument readDelimitedDocument(const QByteArray& bytes, const QString& fileName, DelimitedFormat format)
+ImportedDocument readDelimitedDocument(const QByteArray& bytes, const QString& fileName, DelimitedFormat format,
+                                       int priceDecimals)
 {
     QVector<SourceLine> lines =
         splitDocumentLines(bytes, fileName, format == DelimitedFormat::Pipe ? QChar('|') : QChar(','));
@@ -81,6 +82,6 @@ ImportedDocument readDelimitedDocument(const QByteArray& bytes, const QString& f
     };
     readHeader(fieldsOf(lines.first()), format, doc);
     for (const SourceLine& line : lines)
-        doc.lines << readLine(fieldsOf(line), format);
+        doc.lines << readLine(fieldsOf(line), format, priceDecimals);
     return doc;
 }

@@ -16,5 +16,6 @@ enum class DelimitedFormat {
 };
 
 // Reads the whole file first: a file with any bad field gives an AppError naming the
-// file, line and field, and nothing of it is used.
-ImportedDocument readDelimitedDocument(const QByteArray& bytes, const QString& fileName, DelimitedFormat format);
+// file, line and field, and nothing of it is used. Prices keep `priceDecimals`.
+ImportedDocument readDelimitedDocument(const QByteArray& bytes, const QString& fileName, DelimitedFormat format,
+                                       int priceDecimals);

@@ -79,12 +79,12 @@ void FieldReader::require(int count) const
                  .arg(count));
 }
 
-Money FieldReader::number(int field, const QString& meaning, bool emptyIsZero) const
+Money FieldReader::rounded(int field, const QString& meaning, int decimals, bool emptyIsZero) const
 {
     const QString value = text(field);
     if (emptyIsZero && value.trimmed().isEmpty())
         return Money();
-    const std::optional<Money> parsed = parseSourceNumber(value);
+    const std::optional<Money> parsed = parseSourceNumber(value, decimals);
     if (!parsed)
         fail(QString("%1 (%2) %3 no es un numero valido.").arg(name(field), meaning, shown(value)));
     return *parsed;

@@ -40,7 +40,12 @@ public:
     QString text(int field) const { return fields_.value(field); }
     bool isEmpty(int field) const { return text(field).trimmed().isEmpty(); }
     // A number (see parseSourceNumber); an empty field is 0 when `emptyIsZero`.
-    Money number(int field, const QString& meaning, bool emptyIsZero = false) const;
+    Money number(int field, const QString& meaning, bool emptyIsZero = false) const
+    {
+        return rounded(field, meaning, Money::kScale, emptyIsZero);
+    }
+    // The same rounded once, from the field's own digits, to `decimals`.
+    Money rounded(int field, const QString& meaning, int decimals, bool emptyIsZero = false) const;
     // A whole number that fits an int.
     int whole(int field, const QString& meaning) const;
     [[noreturn]] void fail(const QString& cause) const;

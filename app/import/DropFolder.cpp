@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -27,12 +28,31 @@ QString freeArchiveName(const QDir& archive, const QFileInfo& file)
 }
 }
 
-QString fileStamp(const QString& path)
+namespace {
+std::optional<struct stat> statOf(const QString& path)
 {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return {};
+        return std::nullopt;
+    return st;
+}
+
+QString stampOf(const struct stat& st)
+{
     return QString("%1:%2").arg(st.st_size).arg(st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec);
+}
+}
+
+QString fileStamp(const QString& path)
+{
+    const std::optional<struct stat> st = statOf(path);
+    return st ? stampOf(*st) : QString();
+}
+
+QString fileIdentity(const QString& path)
+{
+    const std::optional<struct stat> st = statOf(path);
+    return st ? QString("%1:%2:%3").arg(st->st_dev).arg(st->st_ino).arg(stampOf(*st)) : QString();
 }
 
 QString inDoubtFolder(const QString& dropFolderPath) { return QDir(dropFolderPath).filePath("EnDuda"); }
@@ -104,4 +124,13 @@ void removePrinted(const QString& path, bool archiveWhenMarked)
         throw AppError(QString("El documento del archivo %1 se imprimio, pero el archivo no salio de la carpeta (%2). "
                                "Retirelo antes de volver a abrir, para que no se imprima otra vez.")
                            .arg(file.fileName(), f.errorString()));
+}
+
+bool removePrintedIfUnchanged(const QString& path, bool archiveWhenMarked, const QString& takenIdentity)
+{
+    const QString now = fileIdentity(path);
+    if (!now.isEmpty() && now != takenIdentity)
+        return false;
+    removePrinted(path, archiveWhenMarked);
+    return true;
 }

@@ -34,6 +34,9 @@ private:
 // A file's size and modification time as one text; empty when it is not there. The print
 // journal keeps it, so a later file of the same name is never taken for a printed one.
 QString fileStamp(const QString& path);
+// The stamp with the file's device and inode: a file renamed over another is a different
+// file even when its size and time are the same. Empty when it is not there.
+QString fileIdentity(const QString& path);
 
 // Before printing: the file must be removable afterwards (or movable into "Procesados"),
 // or a printed document would be taken and printed again.
@@ -41,6 +44,9 @@ void checkRemovable(const QString& path, bool archiveWhenMarked);
 // After printing: moved into the sub-folder "Procesados" when the folder holds the marker
 // "NoBorrar.txt" (under its own name, or "name (2).xls" when that is taken), else deleted.
 void removePrinted(const QString& path, bool archiveWhenMarked);
+// The same for the file taken as `takenIdentity`, unless another file took its name since
+// (a producer renames its next document onto it): that one stays, and false is returned.
+bool removePrintedIfUnchanged(const QString& path, bool archiveWhenMarked, const QString& takenIdentity);
 
 // The sub-folder "EnDuda" where a file waits while a person decides whether its document
 // was printed; the pass never takes a file from there.

@@ -7,6 +7,7 @@
 #include "ImportEngine.h"
 #include "JournalSources.h"
 #include "MovimientoModel.h"
+#include "Notifier.h"
 #include "SpreadsheetDocument.h"
 #include "TdmGeneral.h"
 #include "WaitService.h"
@@ -48,23 +49,30 @@ PassEnd DropFolderImporter::runPass()
         return PassEnd::Progress;
     engine_.setCurrentKey(QFileInfo(look.readyPath).fileName());
     MovimientoModel& model = engine_.model();
-    ImportedDocument doc = kind_.read(look.readyPath, model.tresDecimales());
+    const QString taken = fileIdentity(look.readyPath);
+    ImportedDocument doc = kind_.read(look.readyPath, model.priceDecimals());
+    if (fileIdentity(look.readyPath) != taken)
+        return PassEnd::Progress;  // replaced while read: taken once the new file is ready
     doc.key = engine_.currentKey();
     checkRemovable(look.readyPath, kind_.archiveWhenMarked);
     engine_.startDocument(doc, kind_.waitAfterNuevo);
     waitService().wait(kind_.waitBeforePrint);
     if (!engine_.printDocument(4000))
         return PassEnd::Halted;
-    removePrinted(look.readyPath, kind_.archiveWhenMarked);
+    if (!removePrintedIfUnchanged(look.readyPath, kind_.archiveWhenMarked, taken))
+        notifier().message(QString("El documento del archivo %1 se imprimio; mientras tanto llego otro archivo con el "
+                                   "mismo nombre, que se deja en la carpeta y se imprime a continuacion.")
+                               .arg(engine_.currentKey()),
+                           Notifier::Kind::Information);
     journalFileLeft(model.dm().DbPrincipal, model.tbMovimiento.integer("IDMOVIMIENTO"));
     waitService().wait(100);
     return PassEnd::Progress;
 }
 
 namespace {
-ImportedDocument readTextDocument(const QString& path, DelimitedFormat format)
+ImportedDocument readTextDocument(const QString& path, DelimitedFormat format, int priceDecimals)
 {
-    return readDelimitedDocument(readDocumentFile(path), QFileInfo(path).fileName(), format);
+    return readDelimitedDocument(readDocumentFile(path), QFileInfo(path).fileName(), format, priceDecimals);
 }
 
 DropFolderKind textFiles()
@@ -73,7 +81,9 @@ DropFolderKind textFiles()
     kind.timerName = "TimerVelk";
     kind.suffix = "txt";
     kind.waitBeforePrint = 100;
-    kind.read = [](const QString& path, bool) { return readTextDocument(path, DelimitedFormat::Pipe); };
+    kind.read = [](const QString& path, int priceDecimals) {
+        return readTextDocument(path, DelimitedFormat::Pipe, priceDecimals);
+    };
     kind.failureMessage = [](const QString&, const QString& error) { return error; };
     return kind;
 }
@@ -85,9 +95,9 @@ DropFolderKind spreadsheets()
     kind.suffix = "xls";
     kind.waitAfterNuevo = 500;
     kind.archiveWhenMarked = true;
-    kind.read = [](const QString& path, bool tresDecimales) {
+    kind.read = [](const QString& path, int priceDecimals) {
         const QString sheet = sheetNameFor(QFileInfo(path).fileName());
-        return spreadsheetDocument(readSheet(path, sheet), sheet, tresDecimales);
+        return spreadsheetDocument(readSheet(path, sheet), sheet, priceDecimals);
     };
     kind.failureMessage = [](const QString& fileName, const QString& error) {
         return "Error." + fileName + ",  Cerrar Tarnel y volver a abrir para cargar la cola de impresion." + error;
@@ -107,7 +117,7 @@ void TextFileImporter::importOnDemand()
         {"Importar Archivo CSV", "Archivos CSV Separados por coma (*.CSV *.csv)", "CSV"});
     if (!path)
         return;
-    fillTransaction(model, readTextDocument(*path, DelimitedFormat::Comma));
+    fillTransaction(model, readTextDocument(*path, DelimitedFormat::Comma, model.priceDecimals()));
 }
 
 std::unique_ptr<Importer> makeSpreadsheetImporter(ImportEngine& engine)

@@ -15,8 +15,8 @@ struct DropFolderKind {
     int waitBeforePrint = 0;
     // Spreadsheets go to "Procesados" when "NoBorrar.txt" is there; text files are deleted.
     bool archiveWhenMarked = false;
-    // The document of a file (path, FLAGTRESDECIMALES); AppError when it cannot be read.
-    std::function<ImportedDocument(const QString& path, bool tresDecimales)> read;
+    // The document of a file, its prices kept to `priceDecimals`; AppError when it cannot be read.
+    std::function<ImportedDocument(const QString& path, int priceDecimals)> read;
     // The operator's message for an error with this file.
     std::function<QString(const QString& fileName, const QString& error)> failureMessage;
 };

@@ -35,7 +35,7 @@ void readHeader(const FieldReader& f, ImportedDocument& doc)
     doc.seller = SellerName{f.text(Vendedor), false};
 }
 
-QVector<ImportedLine> readLine(const FieldReader& f, bool tresDecimales)
+QVector<ImportedLine> readLine(const FieldReader& f, int priceDecimals)
 {
     if (f.isEmpty(Cantidad) || f.isEmpty(Precio))
         return textOnlyLines(5, f.text(Codigo), f.text(Descripcion));
@@ -43,8 +43,8 @@ QVector<ImportedLine> readLine(const FieldReader& f, bool tresDecimales)
     line.codigo = f.text(Codigo);
     line.descripcion = f.text(Descripcion);
     line.cantidad = wholePart(f.number(Cantidad, "cantidad"));
-    line.precio = roundedTo(priceDecimals(tresDecimales), f.number(Precio, "precio"));
-    line.descuento = roundedTo(2, f.number(Descuento, "descuento", true));
+    line.precio = f.rounded(Precio, "precio", priceDecimals);
+    line.descuento = f.rounded(Descuento, "descuento", kDiscountDecimals, true);
     line.taxRate = f.number(Impuesto, "impuesto", true);
     return {line};
 }
@@ -59,7 +59,7 @@ PaymentAmounts readPaid(const FieldReader& f)
 QString sheetNameFor(const QString& fileName) { return fileName.section('.', 0, 0); }
 
 ImportedDocument spreadsheetDocument(const QVector<QStringList>& sheetRows, const QString& sheetName,
-                                     bool tresDecimales)
+                                     int priceDecimals)
 {
     const auto rowOf = [&](int index) {
         return FieldReader(QString("Hoja %1, fila %2").arg(sheetName, QString::number(index + 1)), sheetRows[index],
@@ -76,7 +76,7 @@ ImportedDocument spreadsheetDocument(const QVector<QStringList>& sheetRows, cons
     doc.key = sheetName;
     readHeader(rowOf(rows.first()), doc);
     for (int index : rows)
-        doc.lines << readLine(rowOf(index), tresDecimales);
+        doc.lines << readLine(rowOf(index), priceDecimals);
     const int form = formOfFirstPositive(readPaid(rowOf(rows.last())), FormaPago::Efectivo);
     doc.payments = [form](Money total) { return wholeTotalIn(form, total); };
     return doc;

@@ -10,6 +10,6 @@ QString sheetNameFor(const QString& fileName);
 
 // The document of a sheet's rows (the column-name row included). Columns are used by
 // position; a bad cell gives an AppError naming the row and column as the sheet shows
-// them. Rows with no cell filled are passed over.
+// them. Rows with no cell filled are passed over. Prices keep `priceDecimals`.
 ImportedDocument spreadsheetDocument(const QVector<QStringList>& sheetRows, const QString& sheetName,
-                                     bool tresDecimales);
+                                     int priceDecimals);

@@ -32,6 +32,14 @@ MemoryReportFields::MemoryReportFields(QWidget* window, const MemoryReport& repo
     byNumber->addRow(byNumbers);
 }
 
+void MemoryReportFields::followInTabOrder(QWidget* previous) const
+{
+    for (QWidget* next : std::initializer_list<QWidget*>{dtpIni, dtpFin, byDates, edtMontoIni, edtMontoFin, byNumbers}) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
 QPushButton* MemoryReportFields::addButton(const QString& caption, const QString& name, QWidget* parent)
 {
     QPushButton* button = printButton(caption, name, parent);

@@ -27,6 +27,9 @@ public:
     QPushButton* byDates;
     QPushButton* byNumbers;
 
+    // Puts the range fields and their buttons right after `previous` in the Tab order. They
+    // are made before the window's own widgets, and Tab follows the order widgets are made.
+    void followInTabOrder(QWidget* previous) const;
     // A print button of the window: enabled only when the printer check found nothing.
     QPushButton* addButton(const QString& caption, const QString& name, QWidget* parent);
     // Copies what the operator typed into the report; an empty range field becomes "0".

@@ -13,6 +13,26 @@ QCommandLineOption reportOption()
                               "x|z");
 }
 
+std::optional<int> refuseUnclearReport(const QStringList& arguments, const QStringList& names, bool withService)
+{
+    QString reason;
+    QStringList different;
+    for (const QString& name : names)
+        if (!different.contains(name.trimmed().toLower()))
+            different << name.trimmed().toLower();
+    if (arguments.size() > 1 && arguments.constLast() == "--report")
+        reason = "Falta el nombre del reporte: use --report x o --report z.";
+    else if (different.size() > 1)
+        reason = QString("Se pidieron reportes distintos (%1): pida uno solo, --report x o --report z.")
+                     .arg(different.join(", "));
+    else if (!names.isEmpty() && withService)
+        reason = "--report no se combina con --service: ejecute el reporte y el servicio por separado.";
+    if (reason.isEmpty())
+        return std::nullopt;
+    QTextStream(stderr) << reason << " No se envio nada a la impresora.\n";
+    return 2;
+}
+
 int runReportOption(const QString& which)
 {
     QTextStream err(stderr);

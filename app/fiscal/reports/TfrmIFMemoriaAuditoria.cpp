@@ -3,6 +3,7 @@
 #include "FiscalReportRequests.h"
 #include "FiscalReportWidgets.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -37,6 +38,8 @@ TfrmIFMemoriaAuditoria::TfrmIFMemoriaAuditoria(int idImpresora, const QDate& tod
     connect(fields_.byDates, &QPushButton::clicked, this, [this] { run(&MemoriaAuditoria::imprimirPorFechas); });
     connect(fields_.byNumbers, &QPushButton::clicked, this, [this] { run(&MemoriaAuditoria::imprimirPorNumeros); });
     connect(state, &QPushButton::clicked, this, [this] { run(&MemoriaAuditoria::estadoDeMemoria); });
+    // Tab follows the window from the top: the kinds, then the ranges below them.
+    fields_.followInTabOrder(tipo_->buttons().constLast());
     resize(640, 560);
     fields_.checkWhenShown(this, logic_,
                            [this](QPushButton* b) { return b != fields_.byDates || logic_.porFechasDisponible(); });

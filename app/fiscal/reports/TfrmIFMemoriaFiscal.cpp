@@ -2,6 +2,7 @@
 
 #include "FiscalReportWidgets.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
@@ -31,6 +32,8 @@ TfrmIFMemoriaFiscal::TfrmIFMemoriaFiscal(int idImpresora, const QDate& today, QW
     connect(fields_.byDates, &QPushButton::clicked, this, [this] { run(&MemoriaFiscal::imprimirPorFechas); });
     connect(fields_.byNumbers, &QPushButton::clicked, this, [this] { run(&MemoriaFiscal::imprimirPorNumeros); });
     connect(last, &QPushButton::clicked, this, [this] { run(&MemoriaFiscal::imprimirUltimoDocumento); });
+    // Tab follows the window from the top: the kinds of report, then the ranges below them.
+    fields_.followInTabOrder(tipo_->buttons().constLast());
     resize(380, 470);
     fields_.checkWhenShown(this, logic_);
 }

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const DelimitedFormat format = data[0] % 2 == 0 ? DelimitedFormat::Pipe : DelimitedFormat::Comma;
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     try {
-        const ImportedDocument doc = readDelimitedDocument(bytes, "fuzz.txt", format);
+        const ImportedDocument doc = readDelimitedDocument(bytes, "fuzz.txt", format, 2);
         if (doc.lines.isEmpty() || doc.header.isEmpty() || !doc.payments)
             std::abort();
         for (const char* total : {"0", "130.5", "-7", "999999999999.9999"})

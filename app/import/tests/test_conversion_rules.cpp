@@ -22,6 +22,15 @@ TEST(ConversionRules, SourceNumbers)
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(shown(parseSourceNumber(QString::fromUtf8(text))), expected) << text;
 
+    // Rounded once, from the text, to the decimals asked for.
+    const std::tuple<const char*, int, const char*> kept[] = {
+        {"2.00049", 3, "2.0000"},   {"10.004999", 2, "10.0000"}, {"12.344999", 2, "12.3400"},
+        {"10.005", 2, "10.0100"},   {"-0.005", 2, "-0.0100"},    {"2.5", 0, "3.0000"},
+        {"1.2", 3, "1.2000"},
+    };
+    for (const auto& [text, decimals, expected] : kept)
+        EXPECT_EQ(shown(parseSourceNumber(text, decimals)), expected) << text << " to " << decimals;
+
     EXPECT_EQ(parseWholeNumber(" 7 "), 7);
     EXPECT_EQ(parseWholeNumber("-2"), -2);
     for (const char* bad : {"2.0", "", "x", "99999999999999999999"})

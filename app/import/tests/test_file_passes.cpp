@@ -7,6 +7,8 @@
 #include "Settings.h"
 
 #include <QDir>
+#include <QScopeGuard>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,6 +18,32 @@ QString documentOf(ImportDesk& d, const QString& nombre)
 {
     return d.env.dm().FastQuery("SELECT DOCUMENTO FROM MOVIMIENTO WHERE NOMBRECLIENTE = ?", {nombre}).toString();
 }
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// At the pause after the first print, the back office writes its next document under
+// another name and renames it onto the name of the file being printed.
+struct RenamedOntoDuringPrint : InstantWaitService {
+    RenamedOntoDuringPrint(QString path, QByteArray next) : path(std::move(path)), next(std::move(next)) {}
+    void wait(int ms) override
+    {
+        InstantWaitService::wait(ms);
+        if (ms < 4000 || replaced)
+            return;
+        QFile tmp(path + ".tmp");
+        if (!tmp.open(QIODevice::WriteOnly) || tmp.write(next) != next.size())
+            return;
+        tmp.close();
+        replaced = std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(path).constData()) == 0;
+    }
+    QString path;
+    QByteArray next;
+    bool replaced = false;
+};
 }
 
 TEST(FilePasses, TwoPipeFilesPrintInOneRunInTheOrderTheyArrived)
@@ -113,6 +141,84 @@ TEST(FilePasses, SpreadsheetDeletedWithoutNoBorrarAndTheSameOneTwiceGivesTwoDocu
     EXPECT_TRUE(QDir(d.folder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_EQ(d.count("SELECT COUNT(*) FROM MOVIMIENTO WHERE ENLACE = 'XL-0001' AND DOCUMENTO <> 'EN PROCESO'"), 2)
         << "spreadsheets have no duplicate guard";
+}
+
+TEST(FilePasses, ADocumentRenamedOntoThePrintedFileDuringThePrintIsKeptAndPrintedNext)
+{
+    QFile fixture(QStringLiteral(FIXTURES) + "/F0001.xls");
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray workbook = fixture.readAll();
+    struct Case {
+        int kind;
+        QString name;
+        QByteArray first, next;  // a workbook of the same size: only the file's identity tells them apart
+        QString leftAfterBoth;
+    };
+    const Case cases[] = {
+        {1, "FACTURA.txt", pipeLine("CLIENTE UNO"), pipeLine("CLIENTE DOS", "TUERCA"), {}},
+        {5, "F0001.xls", workbook, workbook, "Procesados/F0001.xls"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        ImportDesk d(c.kind);
+        if (c.kind == 5)
+            d.drop("NoBorrar.txt", "");
+        const QString path = d.drop(c.name, c.first);
+        RenamedOntoDuringPrint producer(path, c.next);
+        WaitService* previousWait = setWaitService(&producer);
+        const auto restoreWait = qScopeGuard([previousWait] { setWaitService(previousWait); });
+
+        EXPECT_EQ(d.tick(), PassEnd::Progress) << "first seen";
+        EXPECT_EQ(d.tick(), PassEnd::Progress);
+        ASSERT_EQ(d.printed.size(), 1);
+        ASSERT_TRUE(producer.replaced);
+        EXPECT_EQ(contentsOf(path), c.next) << "the new document stays where the producer put it";
+        ASSERT_EQ(d.env.notes.messages.size(), 1) << d.env.notes.messages.join("|").toStdString();
+        EXPECT_EQ(d.env.notes.messages.first(),
+                  QString("El documento del archivo %1 se imprimio; mientras tanto llego otro archivo con el mismo "
+                          "nombre, que se deja en la carpeta y se imprime a continuacion.")
+                      .arg(c.name));
+
+        ASSERT_TRUE(d.runUntil([&] { return d.printed.size() == 2; }));
+        EXPECT_EQ(d.printed.last(), c.name + " -> VIRTUAL000001 00000002");
+        EXPECT_FALSE(d.exists(c.name));
+        if (c.kind == 1)
+            EXPECT_EQ(documentOf(d, "CLIENTE DOS"), "VIRTUAL000001 00000002");
+        else
+            EXPECT_TRUE(d.exists(c.leftAfterBoth)) << "the second archived; the first was replaced by it";
+    }
+}
+
+TEST(FilePasses, ValuesWithMoreThanFourDecimalsAreRoundedOnceToWhatTheLineKeeps)
+{
+    struct Case {
+        const char* cantidad;
+        const char* precio;
+        const char* descuento;
+        const char* stored;  // CANTIDAD PRECIO DESCUENTO
+    };
+    const Case cases[] = {
+        {"2.00049", "100", "0", "2.000 100.0000 0.00"},
+        {"100", "10.004999", "0", "100.000 10.0000 0.00"},
+        {"1", "100", "12.344999", "1.000 100.0000 12.34"},
+        {"1.99950", "10.005", "12.345", "2.000 10.0100 12.35"},  // a half at the kept decimal goes up
+    };
+    QByteArray file;
+    for (const Case& c : cases)
+        file += QString("1||CLIENTE|||||A-1|TORNILLO|%1|%2|%3|7|0|0|0|0\n")
+                    .arg(c.cantidad, c.precio, c.descuento)
+                    .toUtf8();
+    ImportDesk d(1);
+    d.drop("F1.txt", file);
+    ASSERT_TRUE(d.runUntil([&] { return d.printed.size() == 1; })) << d.env.notes.messages.join("|").toStdString();
+    QSqlQuery q = d.env.db().exec("SELECT CAST(CANTIDAD AS VARCHAR(20)), CAST(PRECIO AS VARCHAR(20)), "
+                                  "CAST(DESCUENTO AS VARCHAR(20)) FROM MOVIMIENTODETALLE ORDER BY IDMOVIMIENTODETALLE");
+    for (const Case& c : cases) {
+        ASSERT_TRUE(q.next());
+        const QString stored =
+            QString("%1 %2 %3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+        EXPECT_EQ(stored.toStdString(), c.stored) << c.cantidad << " " << c.precio << " " << c.descuento;
+    }
 }
 
 TEST(FilePasses, PaperOutLeavesTheFileAndTheCaptureForTheNextOpening)

@@ -47,7 +47,7 @@ const QByteArray kPipe = "1||JUAN O'NEIL|CALLE 1, CASA 4|ANA| REF-9 |ENTREGA|A-1
 
 TEST(FileReaders, PipeFile)
 {
-    const ImportedDocument doc = readDelimitedDocument(kPipe, "F1.txt", DelimitedFormat::Pipe);
+    const ImportedDocument doc = readDelimitedDocument(kPipe, "F1.txt", DelimitedFormat::Pipe, 2);
     EXPECT_EQ(headerValue(doc, "TRANSACCION"), 1);
     EXPECT_EQ(headerValue(doc, "IDT"), "C/F");
     EXPECT_EQ(headerValue(doc, "NOMBRECLIENTE"), "JUAN ONEIL");
@@ -74,7 +74,7 @@ TEST(FileReaders, CommaFile)
 {
     const QByteArray csv = "1,8-1,ANA O'HARA,CALLE,,REF,OBS,A-1,TORNILLO,3,40.00,0,2,100,50,0,0\n"
                            "1,,,,,,,B-2,TUERCA,1,10.00,0,1,,,,\n";
-    const ImportedDocument doc = readDelimitedDocument(csv, "venta.csv", DelimitedFormat::Comma);
+    const ImportedDocument doc = readDelimitedDocument(csv, "venta.csv", DelimitedFormat::Comma, 2);
     EXPECT_EQ(headerValue(doc, "IDT"), "8-1");
     EXPECT_EQ(headerValue(doc, "NOMBRECLIENTE"), "ANA OHARA");
     EXPECT_EQ(headerValue(doc, "TELEFONO"), "");
@@ -132,7 +132,7 @@ TEST(FileReaders, BadTextFilesNameTheFileAndLine)
          "Archivo F.txt, linea 1: el campo 13 (efectivo) '' no es un numero valido."},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(failure([&] { readDelimitedDocument(c.bytes, "F.txt", c.format); }), c.message) << c.what;
+        EXPECT_EQ(failure([&] { readDelimitedDocument(c.bytes, "F.txt", c.format, 2); }), c.message) << c.what;
 }
 
 TEST(FileReaders, DocumentFilesAreReadWithinALimit)
@@ -169,7 +169,7 @@ TEST(FileReaders, SpreadsheetRows)
                {"", "", "", "", "", "", "", "X", "GARANTIA", "", "9"},
                {},
                {"", "", "", "", "", "", "", "B-2", "TUERCA", "3", "1.5", "", "", "0", "0", "0", "0"}}),
-        "F1", false);
+        "F1", 2);
     EXPECT_EQ(headerValue(doc, "NOMBRECLIENTE"), "CONSUMIDOR FINAL");
     EXPECT_EQ(headerValue(doc, "ENLACE"), "");
     EXPECT_FALSE(doc.seller->emptyMeansNone) << "an empty seller is looked up like any name";
@@ -185,8 +185,13 @@ TEST(FileReaders, SpreadsheetRows)
 
     const ImportedDocument tres =
         spreadsheetDocument(sheet({{"2", "", "N", "", "", "", "", "A", "D", "1", "1.2345", "0", "0", "", "", "", "9"}}),
-                            "F2", true);
+                            "F2", 3);
     EXPECT_EQ(tres.lines[0].precio, money("1.235"));
+
+    const ImportedDocument once = spreadsheetDocument(
+        sheet({{"1", "", "N", "", "", "", "", "A", "D", "1", "10.004999", "12.344999", "0"}}), "F3", 2);
+    EXPECT_EQ(once.lines[0].precio, money("10.00")) << "rounded once, from the cell's own digits";
+    EXPECT_EQ(once.lines[0].descuento, money("12.34"));
     EXPECT_EQ(payments(tres, "5"), QStringList{"10:5.00"});
 }
 
@@ -211,7 +216,7 @@ TEST(FileReaders, BadSpreadsheetRows)
                                                   "numero valido."},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(failure([&] { spreadsheetDocument(c.rows, "F1", false); }), c.message) << c.what;
+        EXPECT_EQ(failure([&] { spreadsheetDocument(c.rows, "F1", 2); }), c.message) << c.what;
 }
 
 TEST(FileReaders, WorkbookMadeByASpreadsheetProgram)

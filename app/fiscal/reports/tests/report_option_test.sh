@@ -18,6 +18,22 @@ set_model() {
 "$program" --report q >/dev/null 2>&1
 [ $? -eq 2 ] || fail "an unknown report name did not exit 2"
 
+# An unclear request is refused before anything reaches the printer: a Z cannot be undone.
+refused() {
+  local expected=$1
+  shift
+  err=$("$program" "$@" 2>&1 >/dev/null)
+  [ $? -eq 2 ] || fail "$* did not exit 2: $err"
+  grep -q "$expected" <<<"$err" || fail "$*: no reason given: $err"
+  grep -qs "REPORTE" "$work/data/hka/hka-journal.txt" && fail "$* printed a report"
+  return 0
+}
+refused "Se pidieron reportes distintos (x, z)" --report x --report z
+refused "Se pidieron reportes distintos (z, x)" --report=z --report x
+refused "no se combina con --service" --report x --service --once
+refused "no se combina con --service" --service --once --report z
+refused "Falta el nombre del reporte" --report
+
 # A new installation prints on the virtual HKA printer (model 3).
 out=$("$program" --report z 2>&1) || fail "--report z on the virtual HKA printer exited $?: $out"
 grep -q "Reporte Z impreso" <<<"$out" || fail "no confirmation: $out"

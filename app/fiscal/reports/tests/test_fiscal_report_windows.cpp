@@ -10,10 +10,13 @@
 #include "TfrmIFMemoriaFiscal.h"
 #include "TfrmReporteXZ.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -69,6 +72,40 @@ TEST_F(FiscalWindows, OnASpoolerModelTheAuditWindowTakesOneNumberAndNoDates)
     EXPECT_FALSE(window.findChild<QPushButton*>("btnImprimirFechas")->isEnabled());
     EXPECT_TRUE(window.findChild<QPushButton*>("btnImprimirNumeros")->isEnabled());
     EXPECT_TRUE(window.findChild<QWidget*>("notaHka")) << "the memory commands are HKA commands";
+}
+
+TEST_F(FiscalWindows, TheMemoryWindowsChoicesAreReachedByTabAndChosenWithTheArrows)
+{
+    TfrmIFMemoriaAuditoria window(5, kToday);
+    opened(window);
+    QApplication::setActiveWindow(&window);
+    const auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "none"; };
+    const auto press = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+    };
+    window.findChild<QPushButton*>("btnEstadoMemoria")->setFocus();
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "rgTipo0") << "Tab goes on to the checked document kind";
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "dtpIni") << "the kinds are one stop, then the dates, as the window shows them";
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), "rgTipo0");
+    press(Qt::Key_Down);
+    EXPECT_EQ(focused(), "rgTipo1");
+    EXPECT_TRUE(window.findChild<QRadioButton*>("rgTipo1")->isChecked()) << "the arrows choose";
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "dtpIni");
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), "rgTipo1") << "Shift+Tab comes back to the kind chosen";
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), "btnEstadoMemoria");
+
+    TfrmIFMemoriaFiscal fiscal(3, kToday);
+    opened(fiscal);
+    QApplication::setActiveWindow(&fiscal);
+    fiscal.findChild<QRadioButton*>("rgTipoReporte0")->setFocus();
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "dtpIni") << "the fiscal memory window too goes from its choices to the dates below";
 }
 
 TEST_F(FiscalWindows, AZReportIsPrintedOnlyWhenTheOperatorSaysYes)
