@@ -70,8 +70,10 @@ void InterfazFiscal::EnviarComando(const QString& command)
     currentCommand = toAnsi(command);
     errorText.clear();
     statusText.clear();
-    const bool sent = library().SendCmd(status, error, currentCommand.toStdString());
-    errorText = sent ? TextoError(error) : QString("Desconocido");
+    answered = true;
+    fiscal::HkaLibrary& printer = library();  // a library that cannot be loaded sent nothing
+    answered = printer.SendCmd(status, error, currentCommand.toStdString());
+    errorText = answered ? TextoError(error) : QString("Desconocido");
     statusText = TextoEstado(status);
 }
 

@@ -10,6 +10,8 @@
 #include "QtPrinters.h"
 #include "Settings.h"
 #include "TestEnvironment.h"
+#include "VirtualBematechPrinter.h"
+#include "VirtualHkaPrinter.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -155,6 +157,78 @@ TEST_F(FiscalReports, XAndZLeaveTheirMarkOnEveryPrinterFamily)
     EXPECT_TRUE(file("spooler-journal.txt").contains("REPORTE Z No. 0001"));
 
     EXPECT_TRUE(FiscalReportSender(0).reporte(ReportXZ::X).startsWith("ERROR: El modelo de impresora 0"));
+}
+
+// The data folder's virtual HKA printer prints the X or Z report but its answer is lost;
+// afterwards it answers again, or stays silent.
+class LostReportAnswer : public fiscal::HkaLibrary {
+public:
+    LostReportAnswer(const QString& dataFolder, bool silentAfter)
+        : printer_(settingsIn(dataFolder)), silentAfter_(silentAfter)
+    {
+    }
+    bool OpenFpctrl(const std::string& port) override { return printer_.OpenFpctrl(port); }
+    bool CloseFpctrl() override { return printer_.CloseFpctrl(); }
+    bool CheckFprinter() override { return printer_.CheckFprinter(); }
+    bool ReadFpStatus(int& status, int& error) override { return printer_.ReadFpStatus(status, error); }
+    bool UploadStatusCmd(int& status, int& error, const std::string& command, const std::string& file) override
+    {
+        return printer_.UploadStatusCmd(status, error, command, file);
+    }
+    bool SendCmd(int& status, int& error, const std::string& command) override
+    {
+        if (command != "I0X" && command != "I0Z")
+            return printer_.SendCmd(status, error, command);
+        printer_.setFaults({.loseAnswerAtCommand = 1});
+        const bool answered = printer_.SendCmd(status, error, command);
+        printer_.setFaults({.noAnswer = silentAfter_});
+        return answered;
+    }
+
+private:
+    static fiscal::VirtualHkaSettings settingsIn(const QString& dataFolder)
+    {
+        fiscal::VirtualHkaSettings settings;
+        settings.folder = QFile::encodeName(dataFolder + "/hka").toStdString();
+        return settings;
+    }
+    fiscal::VirtualHkaPrinter printer_;
+    bool silentAfter_;
+};
+
+TEST_F(FiscalReports, AReportWhoseAnswerWasLostIsJudgedByThePrintersCounter)
+{
+    const QString mayHavePrinted = " y no dice si lo imprimio: puede haberse impreso. Revise el papel de la impresora "
+                                   "antes de intentarlo de nuevo.";
+    struct Case {
+        ReportXZ report;
+        bool silentAfter;
+        QString expected;
+        const char* onTape;
+    } cases[] = {
+        {ReportXZ::Z, false, "", "REPORTE Z No. 0001"},
+        {ReportXZ::X, false, "", "REPORTE X No. 0001"},
+        {ReportXZ::Z, true, "ERROR: La impresora no respondio al Reporte Z" + mayHavePrinted, "REPORTE Z No. 0002"},
+        {ReportXZ::X, true, "ERROR: La impresora no respondio al Reporte X" + mayHavePrinted, "REPORTE X No. 0002"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.onTape);
+        InterfazFiscal::instance().setLibrary(std::make_unique<LostReportAnswer>(env.dataFolder(), c.silentAfter));
+        const FiscalReportSender hka(3);
+        ASSERT_EQ(hka.verificarImpresora(), "");
+        EXPECT_EQ(hka.reporte(c.report), c.expected);
+        EXPECT_EQ(hkaJournal().count(c.onTape), 1);
+    }
+}
+
+TEST_F(FiscalReports, ABematechReportWithoutAnswerMayHavePrinted)
+{
+    fiscal::VirtualBematechSettings silent;
+    silent.folder = QFile::encodeName(env.dataFolder() + "/bematech").toStdString();
+    silent.failAtCall = 2;  // the port opens; the report's own call gets no answer
+    silent.failCode = fiscal::BematechCode::CommunicationError;
+    setBematechLibrary(std::make_unique<fiscal::VirtualBematechPrinter>(silent));
+    EXPECT_TRUE(FiscalReportSender(14).reporte(ReportXZ::Z).contains("puede haberse impreso. Revise el papel"));
 }
 
 TEST_F(FiscalReports, APrinterOutOfPaperIsReportedAndKeepsTheMemoryButtonsOff)
