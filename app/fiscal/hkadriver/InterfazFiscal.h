@@ -41,5 +41,6 @@ public:
 
 private:
     InterfazFiscal() = default;
+    QString portInUse() const;
     std::unique_ptr<fiscal::HkaLibrary> library_;
 };

@@ -25,6 +25,12 @@ grep -q "REPORTE Z No. 0001" "$work/data/hka/hka-journal.txt" || fail "no Z repo
 "$program" --report x >/dev/null 2>&1 || fail "--report x exited $?"
 grep -q "REPORTE X" "$work/data/hka/hka-journal.txt" || fail "no X report on the HKA tape"
 
+# A port another program holds (the print service, with a vendor library that opens it for one
+# program only): the report says so instead of a bare communication error.
+err=$(TARNELKAV_PRINTER_VIRTUALPORTOPENFAILS=1 "$program" --report z 2>&1 >/dev/null)
+[ $? -eq 1 ] || fail "a port that cannot be opened did not exit 1"
+grep -q "puede estar en uso por otro programa" <<<"$err" || fail "no reason given: $err"
+
 # The Z prints but its answer is lost (the status read before it is command 1): the printer's
 # Z counter tells it printed, so the closing succeeds and nobody prints a second one.
 out=$(TARNELKAV_PRINTER_VIRTUALLOSEANSWERATCOMMAND=2 "$program" --report z 2>&1) ||
