@@ -159,14 +159,14 @@ TEST_F(FiscalReports, XAndZLeaveTheirMarkOnEveryPrinterFamily)
     EXPECT_TRUE(FiscalReportSender(0).reporte(ReportXZ::X).startsWith("ERROR: El modelo de impresora 0"));
 }
 
-// The data folder's virtual HKA printer prints the X or Z report but its answer is lost;
-// afterwards it answers again, or stays silent.
-class LostReportAnswer : public fiscal::HkaLibrary {
+// The data folder's virtual HKA printer, where the X or Z report command gets no answer:
+// printed and the answer lost (then the printer answers again, or stays silent), or never
+// reached.
+enum class NoAnswer { LostAfterPrinting, LostThenSilent, NeverReached };
+
+class ReportWithoutAnswer : public fiscal::HkaLibrary {
 public:
-    LostReportAnswer(const QString& dataFolder, bool silentAfter)
-        : printer_(settingsIn(dataFolder)), silentAfter_(silentAfter)
-    {
-    }
+    ReportWithoutAnswer(const QString& dataFolder, NoAnswer how) : printer_(settingsIn(dataFolder)), how_(how) {}
     bool OpenFpctrl(const std::string& port) override { return printer_.OpenFpctrl(port); }
     bool CloseFpctrl() override { return printer_.CloseFpctrl(); }
     bool CheckFprinter() override { return printer_.CheckFprinter(); }
@@ -179,9 +179,12 @@ public:
     {
         if (command != "I0X" && command != "I0Z")
             return printer_.SendCmd(status, error, command);
-        printer_.setFaults({.loseAnswerAtCommand = 1});
+        if (how_ == NoAnswer::NeverReached)
+            printer_.setFaults({.noAnswer = true});
+        else
+            printer_.setFaults({.loseAnswerAtCommand = 1});
         const bool answered = printer_.SendCmd(status, error, command);
-        printer_.setFaults({.noAnswer = silentAfter_});
+        printer_.setFaults({.noAnswer = how_ == NoAnswer::LostThenSilent});
         return answered;
     }
 
@@ -193,7 +196,7 @@ private:
         return settings;
     }
     fiscal::VirtualHkaPrinter printer_;
-    bool silentAfter_;
+    NoAnswer how_;
 };
 
 TEST_F(FiscalReports, AReportWhoseAnswerWasLostIsJudgedByThePrintersCounter)
@@ -202,18 +205,24 @@ TEST_F(FiscalReports, AReportWhoseAnswerWasLostIsJudgedByThePrintersCounter)
                                    "antes de intentarlo de nuevo.";
     struct Case {
         ReportXZ report;
-        bool silentAfter;
+        NoAnswer how;
         QString expected;
-        const char* onTape;
+        const char* onTape;  // once
     } cases[] = {
-        {ReportXZ::Z, false, "", "REPORTE Z No. 0001"},
-        {ReportXZ::X, false, "", "REPORTE X No. 0001"},
-        {ReportXZ::Z, true, "ERROR: La impresora no respondio al Reporte Z" + mayHavePrinted, "REPORTE Z No. 0002"},
-        {ReportXZ::X, true, "ERROR: La impresora no respondio al Reporte X" + mayHavePrinted, "REPORTE X No. 0002"},
+        {ReportXZ::Z, NoAnswer::LostAfterPrinting, "", "REPORTE Z No. 0001"},
+        {ReportXZ::X, NoAnswer::LostAfterPrinting, "", "REPORTE X No. 0001"},
+        {ReportXZ::Z, NoAnswer::NeverReached,
+         "ERROR: La impresora no respondio y el Reporte Z no se imprimio (su contador sigue en 1). Revise que este "
+         "encendida y conectada e intentelo de nuevo.",
+         "REPORTE Z No. 0001"},
+        {ReportXZ::Z, NoAnswer::LostThenSilent, "ERROR: La impresora no respondio al Reporte Z" + mayHavePrinted,
+         "REPORTE Z No. 0002"},
+        {ReportXZ::X, NoAnswer::LostThenSilent, "ERROR: La impresora no respondio al Reporte X" + mayHavePrinted,
+         "REPORTE X No. 0002"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.onTape);
-        InterfazFiscal::instance().setLibrary(std::make_unique<LostReportAnswer>(env.dataFolder(), c.silentAfter));
+        SCOPED_TRACE(c.expected.toStdString());
+        InterfazFiscal::instance().setLibrary(std::make_unique<ReportWithoutAnswer>(env.dataFolder(), c.how));
         const FiscalReportSender hka(3);
         ASSERT_EQ(hka.verificarImpresora(), "");
         EXPECT_EQ(hka.reporte(c.report), c.expected);
