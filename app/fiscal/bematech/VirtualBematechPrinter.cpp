@@ -82,15 +82,39 @@ PrinterState stateAfterFinishing(PrinterState state, const FiscalDocument& docum
 }  // namespace
 
 VirtualBematechPrinter::VirtualBematechPrinter(VirtualBematechSettings settings)
-    : settings_(std::move(settings)), rates_(validatedRates(settings_.aliquotaRates)) {
+    : settings_(std::move(settings)),
+      folderLock_(settings_.folder / kLockFile),
+      rates_(validatedRates(settings_.aliquotaRates)) {
     validateSettings(settings_);
     std::filesystem::create_directories(settings_.folder);
+    state_ = loadState(fileInFolder(kStateFile));
+    // Another program printing now has its document on the tape past the saved length.
+    if (folderLock_.acquire(std::chrono::milliseconds(0))) {
+        reloadState();
+        folderLock_.release();
+    }
+}
+
+void VirtualBematechPrinter::reloadState() {
     state_ = loadState(fileInFolder(kStateFile));
     // A kill between printing and saving the state left lines the fiscal memory never took
     // in (a document that was never issued): the paper of a real printer would show it cut
     // short, the numbers say it does not exist.
     if (state_.tapeBytes >= 0 && tapeBytes() > static_cast<std::uintmax_t>(state_.tapeBytes))
         cutTapeTo(static_cast<std::uintmax_t>(state_.tapeBytes));
+}
+
+int VirtualBematechPrinter::takeFolder(std::string& failure) {
+    if (folderLock_.held()) return Ok;
+    try {
+        if (!folderLock_.acquire(settings_.busyWait)) return PortOpenError;  // another program holds the printer
+        reloadState();
+        return Ok;
+    } catch (const std::exception& error) {
+        folderLock_.release();
+        failure = std::string(" (") + error.what() + ")";
+        return StatusFileError;
+    }
 }
 
 int VirtualBematechPrinter::call(std::string_view name, const std::function<int()>& body,
@@ -102,7 +126,7 @@ int VirtualBematechPrinter::call(std::string_view name, const std::function<int(
         code = settings_.noAnswerCode;
     } else if (number == settings_.failAtCall) {
         code = settings_.failCode;
-    } else {
+    } else if (code = takeFolder(failure); code == Ok) {
         try {
             code = body();
         } catch (const std::exception& error) {
@@ -118,6 +142,9 @@ int VirtualBematechPrinter::call(std::string_view name, const std::function<int(
     } catch (const std::exception&) {
         // The call log is a diagnostic aid; the call's own outcome stands without it.
     }
+    // An open document keeps the folder: another program's calls would land in it, or
+    // close the day under it.
+    if (!document_) folderLock_.release();
     return code;
 }
 

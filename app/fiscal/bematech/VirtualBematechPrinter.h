@@ -6,6 +6,7 @@
 
 #include "BematechLibrary.h"
 #include "FiscalDocument.h"
+#include "PrinterFolderLock.h"
 #include "PrinterState.h"
 #include "TapeLayout.h"
 #include "VirtualBematechSettings.h"
@@ -25,6 +26,7 @@ public:
     static constexpr std::string_view kLastDocumentFile = "last-document.txt";
     static constexpr std::string_view kJournalFile = "journal.txt";
     static constexpr std::string_view kCallLogFile = "calls.log";
+    static constexpr std::string_view kLockFile = "printer.lock";
 
     // Throws std::invalid_argument for settings out of range and std::runtime_error when
     // the folder cannot be created or its state file cannot be read.
@@ -68,6 +70,10 @@ private:
     int call(std::string_view name, const std::function<int()>& body,
              const std::function<std::string()>& describeArguments);
 
+    // Holds the folder and reads the state as saved (another program may have moved it);
+    // a result other than Ok is the call's own.
+    int takeFolder(std::string& failure);
+    void reloadState();
     int readCounter(std::string_view name, const int& lastNumber, std::string& buffer);
     int openDocument(bematech::DocumentKind kind, const std::function<int(bematech::DocumentHeader&)>& parseHeader);
     bool sellingItems() const { return document_ && !document_->closing(); }
@@ -90,6 +96,7 @@ private:
     std::filesystem::path fileInFolder(std::string_view name) const { return settings_.folder / name; }
 
     VirtualBematechSettings settings_;
+    PrinterFolderLock folderLock_;
     bematech::TaxRates rates_;
     bematech::PrinterState state_;
     std::optional<bematech::FiscalDocument> document_;

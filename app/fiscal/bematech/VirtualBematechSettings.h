@@ -10,8 +10,13 @@ namespace fiscal {
 
 struct VirtualBematechSettings {
     // Folder of the printer's files (state, last document, journal, call log). Required;
-    // created when missing. One printer object at a time per folder.
+    // created when missing. Several objects and programs may share it: each call holds the
+    // folder's lock (for a whole document while one is open) and reads the state afresh.
     std::filesystem::path folder;
+
+    // How long a call waits while another program holds the folder before failing as a
+    // port another program holds (PortOpenError).
+    std::chrono::milliseconds busyWait{3000};
 
     // Registration number: 1 to 15 characters.
     std::string serial = "BEMAVIRT00001";

@@ -84,6 +84,11 @@ QString ReporteBematech(BematechReport report)
             return failure;
         const int code =
             report == BematechReport::X ? library.Bematech_FI_LecturaX() : library.Bematech_FI_ReduccionZ("", "");
+        // The library reads no report counter: a report whose answer was lost may have printed.
+        if (code == fiscal::BematechCode::CommunicationError || code == fiscal::BematechCode::PrinterOffline)
+            return TextoErrorBematech(code) + " La impresora no respondio al reporte y no dice si lo imprimio: puede "
+                                              "haberse impreso. Revise el papel de la impresora antes de intentarlo de "
+                                              "nuevo.";
         if (const QString failure = TextoErrorBematech(code); !failure.isEmpty())
             return failure;
         AbrirGavetaBematech(library);

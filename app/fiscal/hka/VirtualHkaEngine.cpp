@@ -48,6 +48,11 @@ VirtualHkaEngine::VirtualHkaEngine(const VirtualHkaSettings& settings)
     , journalFile_(virtualHkaJournalFile(settings.folder))
     , state_(loadState(stateFile_))
 {
+}
+
+void VirtualHkaEngine::reload()
+{
+    state_ = loadState(stateFile_);
     cutUncompletedTape();
 }
 

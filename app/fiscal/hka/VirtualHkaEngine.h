@@ -16,7 +16,12 @@ namespace fiscal::hka {
 // and reports, each written to the journal and kept in the state file before it counts.
 class VirtualHkaEngine {
 public:
+    // Reads the memory; reload() cuts the tape, so call it once the folder is held.
     explicit VirtualHkaEngine(const VirtualHkaSettings& settings);
+
+    // The memory as saved, which another program may have moved; lines a killed command left
+    // on the tape are cut. Throws std::runtime_error for a state file that cannot be read.
+    void reload();
 
     // nullopt: accepted. A refused command changes nothing.
     std::optional<Refusal> execute(const HkaCommand& command);
@@ -25,6 +30,7 @@ public:
     std::string statusAnswer(int number) const;
     int statusCode() const;
     const VirtualHkaState& state() const { return state_; }
+    bool documentOpen() const { return state_.document.has_value(); }
 
 private:
     struct Work {

@@ -47,8 +47,48 @@ std::variant<hka::StatusRequest, hka::Refusal> statusRequestOf(const std::string
 VirtualHkaPrinter::VirtualHkaPrinter(const VirtualHkaSettings& settings)
     : faults_(settings.faults)
     , commandLog_(virtualHkaCommandLog(settings.folder))
+    , busyWait_(settings.busyWait)
     , engine_(checked(settings))
+    , folderLock_(virtualHkaLockFile(settings.folder))
 {
+    // What a killed command left on the tape goes now, unless another program is printing.
+    if (folderLock_.acquire(std::chrono::milliseconds(0))) {
+        engine_.reload();
+        folderLock_.release();
+    }
+}
+
+bool VirtualHkaPrinter::takeFolder(int& error)
+{
+    if (folderLock_.held())
+        return true;
+    try {
+        if (!folderLock_.acquire(busyWait_)) {
+            error = hka::error::NoAnswer;  // as a printer whose line another program holds
+            return false;
+        }
+        engine_.reload();
+        return true;
+    } catch (const std::system_error&) {
+        error = hka::error::FileOpen;
+    } catch (const std::runtime_error&) {
+        error = hka::error::FiscalMemory;
+    }
+    folderLock_.release();
+    return false;
+}
+
+// The folder stays held while a document is open: another program's commands would
+// otherwise land in it, or close the day under it.
+template <class Body>
+bool VirtualHkaPrinter::exchange(int& status, int& error, Body body)
+{
+    if (!answering(status, error) || !takeFolder(error))
+        return false;
+    const bool answered = body();
+    if (!engine_.documentOpen())
+        folderLock_.release();
+    return answered;
 }
 
 void VirtualHkaPrinter::setFaults(const VirtualHkaFaults& faults)
@@ -80,11 +120,11 @@ bool VirtualHkaPrinter::answering(int& status, int& error) const
 
 bool VirtualHkaPrinter::ReadFpStatus(int& status, int& error)
 {
-    if (!answering(status, error))
-        return false;
-    status = engine_.statusCode();
-    error = faults_.paperOut ? hka::error::PaperOut : hka::error::None;
-    return true;
+    return exchange(status, error, [&] {
+        status = engine_.statusCode();
+        error = faults_.paperOut ? hka::error::PaperOut : hka::error::None;
+        return true;
+    });
 }
 
 int VirtualHkaPrinter::receive(const std::string& command)
@@ -119,15 +159,15 @@ std::optional<hka::Refusal> VirtualHkaPrinter::carryOut(const std::string& comma
 
 bool VirtualHkaPrinter::SendCmd(int& status, int& error, const std::string& command)
 {
-    if (!answering(status, error))
-        return false;
-    error = receive(command);
-    if (error == hka::error::None) {
-        if (auto refusal = carryOut(command))
-            error = refuse(command, *refusal);
-    }
-    status = engine_.statusCode();
-    return !answerLost(status, error);
+    return exchange(status, error, [&] {
+        error = receive(command);
+        if (error == hka::error::None) {
+            if (auto refusal = carryOut(command))
+                error = refuse(command, *refusal);
+        }
+        status = engine_.statusCode();
+        return !answerLost(status, error);
+    });
 }
 
 // The printer did what it was told, but its answer never reached the program.
@@ -143,26 +183,26 @@ bool VirtualHkaPrinter::answerLost(int& status, int& error) const
 bool VirtualHkaPrinter::UploadStatusCmd(int& status, int& error, const std::string& command,
                                         const std::string& answerFile)
 {
-    if (!answering(status, error))
-        return false;
-    status = engine_.statusCode();
-    error = receive(command);
-    if (error != hka::error::None)
+    return exchange(status, error, [&] {
+        status = engine_.statusCode();
+        error = receive(command);
+        if (error != hka::error::None)
+            return true;
+        auto request = statusRequestOf(command);
+        if (const auto* refusal = std::get_if<hka::Refusal>(&request)) {
+            error = refuse(command, *refusal);
+            return true;
+        }
+        try {
+            hka::writeFileAtomically(
+                answerFile, engine_.statusAnswer(std::get<hka::StatusRequest>(request).number) + "\n", false);
+        } catch (const std::system_error& failure) {
+            error = refuse(command, {hka::error::FileOpen, failure.what()});
+            return true;
+        }
+        error = faults_.paperOut ? hka::error::PaperOut : hka::error::None;
         return true;
-    auto request = statusRequestOf(command);
-    if (const auto* refusal = std::get_if<hka::Refusal>(&request)) {
-        error = refuse(command, *refusal);
-        return true;
-    }
-    try {
-        hka::writeFileAtomically(answerFile, engine_.statusAnswer(std::get<hka::StatusRequest>(request).number) + "\n",
-                                  false);
-    } catch (const std::system_error& failure) {
-        error = refuse(command, {hka::error::FileOpen, failure.what()});
-        return true;
-    }
-    error = faults_.paperOut ? hka::error::PaperOut : hka::error::None;
-    return true;
+    });
 }
 
 }  // namespace fiscal

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HkaLibrary.h"
+#include "PrinterFolderLock.h"
 #include "VirtualHkaEngine.h"
 #include "VirtualHkaSettings.h"
 
@@ -11,7 +12,8 @@ namespace fiscal {
 // A printer that needs no device: it checks every command as an HKA printer would,
 // keeps its fiscal memory in a state file, prints to a readable journal and logs
 // every command received, byte for byte. Faults can be injected through the settings.
-// One object at a time may use a folder.
+// Several objects and programs may use one folder: each command holds the folder's lock
+// (for a whole document while one is open) and starts from the memory as last saved.
 class VirtualHkaPrinter final : public HkaLibrary {
 public:
     // Throws std::invalid_argument for unusable settings and std::runtime_error when the
@@ -31,6 +33,11 @@ public:
     const std::string& lastRefusal() const { return lastRefusal_; }
 
 private:
+    // Runs `body` holding the folder, from the memory as saved; false when the printer is
+    // not reached (port closed, no answer, the folder held by another program).
+    template <class Body>
+    bool exchange(int& status, int& error, Body body);
+    bool takeFolder(int& error);
     bool answering(int& status, int& error) const;
     bool answerLost(int& status, int& error) const;
     // Logs and counts the command; a non-zero result is the error of an injected refusal.
@@ -40,7 +47,9 @@ private:
 
     VirtualHkaFaults faults_;
     std::filesystem::path commandLog_;
+    std::chrono::milliseconds busyWait_;
     hka::VirtualHkaEngine engine_;
+    PrinterFolderLock folderLock_;
     bool portOpen_ = false;
     int commandsSinceFaults_ = 0;
     std::string lastRefusal_;

@@ -34,6 +34,7 @@ std::unique_ptr<fiscal::HkaLibrary> makeLibrary()
         v.priceDecimals = dm->tbEmpresa->integer("FLAGTRESDECIMALES") == 1 ? 3 : 2;
     v.faults.paperOut = s.integer("printer/virtualPaperOut", 0) == 1;
     v.faults.noAnswer = s.integer("printer/virtualNoAnswer", 0) == 1;
+    v.faults.portOpenFails = s.integer("printer/virtualPortOpenFails", 0) == 1;
     v.faults.failAtCommand = s.integer("printer/virtualFailAtCommand", 0);
     v.faults.failError = s.integer("printer/virtualFailError", 96);
     v.faults.loseAnswerAtCommand = s.integer("printer/virtualLoseAnswerAtCommand", 0);
@@ -70,8 +71,10 @@ void InterfazFiscal::EnviarComando(const QString& command)
     currentCommand = toAnsi(command);
     errorText.clear();
     statusText.clear();
-    const bool sent = library().SendCmd(status, error, currentCommand.toStdString());
-    errorText = sent ? TextoError(error) : QString("Desconocido");
+    answered = true;
+    fiscal::HkaLibrary& printer = library();  // a library that cannot be loaded sent nothing
+    answered = printer.SendCmd(status, error, currentCommand.toStdString());
+    errorText = answered ? TextoError(error) : QString("Desconocido");
     statusText = TextoEstado(status);
 }
 
@@ -106,8 +109,11 @@ QString InterfazFiscal::VerificarImpresora(int model)
     errorText = TextoError(error);
     statusText = isIdleStatus(status) ? QString() : TextoEstado(status);
     if (!errorText.isEmpty() || !statusText.isEmpty()) {
-        if (hka.OpenFpctrl(toAnsi(port).toStdString()))
-            hka.ReadFpStatus(status, error);
+        if (!hka.OpenFpctrl(toAnsi(port).toStdString())) {
+            errorText = portInUse();
+            return errorText;
+        }
+        hka.ReadFpStatus(status, error);
         errorText = TextoError(error);
         statusText = TextoEstado(status);
     }
@@ -117,6 +123,16 @@ QString InterfazFiscal::VerificarImpresora(int model)
     if (isIdleStatus(status))
         statusText.clear();
     return statusText.isEmpty() ? errorText : errorText + " " + statusText;
+}
+
+// The port is there but another program has it: the print service, another window, the Z
+// report timer. A vendor library opens it for one program only.
+QString InterfazFiscal::portInUse() const
+{
+    return QString("No se pudo abrir el puerto %1 de la impresora fiscal: puede estar en uso por otro programa (el "
+                   "servicio de impresion, otra ventana del programa o el Reporte Z programado). Espere a que termine, "
+                   "o detengalo, e intente de nuevo.")
+        .arg(port);
 }
 
 void InterfazFiscal::CloseFpctrl()

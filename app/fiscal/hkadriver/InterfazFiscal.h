@@ -25,6 +25,8 @@ public:
     int error = 0;
     QString statusText;  // TextoEstado of the last status
     QString errorText;   // result of the last command: empty = success
+    // False when the last command got no answer: the printer may have carried it out.
+    bool answered = true;
 
     // Sends one command; the caller tests errorText.
     void EnviarComando(const QString& command);
@@ -39,5 +41,6 @@ public:
 
 private:
     InterfazFiscal() = default;
+    QString portInUse() const;
     std::unique_ptr<fiscal::HkaLibrary> library_;
 };

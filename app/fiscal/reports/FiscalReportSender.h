@@ -30,6 +30,9 @@ public:
 
 private:
     QString noPrinter() const;
+    // An X or Z report on an HKA printer; one whose answer was lost is judged by the
+    // printer's report counter before and after.
+    QString reporteHka(ReportXZ report) const;
 
     int model_;
 };

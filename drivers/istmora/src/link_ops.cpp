@@ -93,8 +93,10 @@ int openPort(const std::string& portName, int baud, int readConstantMs) {
     if (link.port.isOpen()) return kLinkOk;
     link.portName = portName;
     if (link.port.open(portName, baud, readConstantMs)) return kLinkOk;
+    const int failure = errno;
     logLine("No se pudo abrir %s (%s): %s\r\n", portName.c_str(), devicePathForPort(portName).c_str(),
-            std::strerror(errno));
+            failure == EBUSY ? "el puerto esta en uso por otro programa; espere a que lo libere"
+                             : std::strerror(failure));
     return kLinkPortFailed;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -53,6 +54,16 @@ int comNumber(const std::string& name) {
     return number;
 }
 
+// One program on the line at a time: two writers would interleave their frames. The lock
+// holds for every program, the exclusive mark keeps out other users' opens (not root's).
+bool claimExclusively(int fd) {
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) errno = EBUSY;
+        return false;
+    }
+    return ioctl(fd, TIOCEXCL) == 0;
+}
+
 }  // namespace
 
 std::string devicePathForPort(const std::string& portName) {
@@ -67,13 +78,13 @@ bool SerialPort::open(const std::string& portName, int baud, int readConstantMs)
     const std::string path = devicePathForPort(portName);
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
-    if (!isatty(fd) || !configure(fd, baud)) {
+    errno = 0;
+    if (!isatty(fd) || !claimExclusively(fd) || !configure(fd, baud)) {
         const int saved = errno ? errno : ENOTTY;
         ::close(fd);
         errno = saved;
         return false;
     }
-    ioctl(fd, TIOCEXCL);  // not shared with other programs
     fd_ = fd;
     readTimeoutMs_ = readConstantMs + kReadPerByteMs;
     return true;

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -86,6 +89,22 @@ TEST_F(PortTest, OpenPortWithoutPrinterFailsAndLeavesTheStatusAllOnes) {
     EXPECT_EQ(ReadLastStatus(detail), -1);
     EXPECT_EQ(detail[6], 1);  // failure flag: detail byte 1, written most significant first
     EXPECT_TRUE(sim_.commands().empty());
+}
+
+// Another program on the line (a print service while a Z report runs): the open fails and
+// says why; no byte reaches the line, so no frames interleave. Root passes the exclusive mark,
+// not the lock.
+TEST_F(PortTest, APortAnotherProgramHoldsIsNotSharedAndTheLogSaysSo) {
+    const int holder = ::open(sim_.devicePath().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(WOpenPort("COM12"), 0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("el puerto esta en uso por otro programa"),
+              std::string::npos);
+    EXPECT_TRUE(sim_.hostFrames().empty());
+    ::close(holder);
+    EXPECT_EQ(WOpenPort("COM12"), 1);
 }
 
 TEST_F(PortTest, FirstOperationCreatesTheConfigurationFile) {

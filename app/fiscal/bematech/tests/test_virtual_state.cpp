@@ -49,6 +49,43 @@ TEST_F(VirtualPrinterState, NumbersAndDayTotalsGoOnInANewObject) {
     EXPECT_THAT(secondZ, HasSubstr(tapeLine("Gran total", "30.00")));
 }
 
+// The service, the window and the Z report timer each keep an object on the same folder.
+TEST_F(VirtualPrinterState, ObjectsOnOneFolderEachSeeWhatTheOthersPrinted) {
+    VirtualBematechPrinter service(settings());
+    VirtualBematechPrinter timer(settings());
+    ASSERT_EQ(printInvoice(service, {kTenUntaxed}, kPaidTen), BematechCode::Ok);
+    ASSERT_EQ(timer.Bematech_FI_ReduccionZ("", ""), BematechCode::Ok);
+    ASSERT_EQ(printInvoice(service, {kTenUntaxed}, kPaidTen), BematechCode::Ok);
+    ASSERT_EQ(service.Bematech_FI_ReduccionZ("", ""), BematechCode::Ok);
+
+    const std::string tape = readText(service.journalPath());
+    EXPECT_EQ(countOf(tape, "REDUCCION Z 0001"), 1);
+    EXPECT_EQ(countOf(tape, "REDUCCION Z 0002"), 1);
+    const std::string secondZ = tape.substr(tape.find("REDUCCION Z 0002"));
+    EXPECT_THAT(secondZ, HasSubstr(tapeLine("Facturas", "1 doc."))) << "the first day's sale is not reported again";
+    EXPECT_EQ(invoiceCounter(timer), "000002");
+}
+
+TEST_F(VirtualPrinterState, AnOpenDocumentKeepsThePrinterForItsObject) {
+    using namespace std::chrono_literals;
+    VirtualBematechPrinter service(settings());
+    VirtualBematechSettings quick = settings();
+    quick.busyWait = 50ms;
+    VirtualBematechPrinter timer(quick);
+    ASSERT_EQ(service.Bematech_FI_AbreComprobanteDeVentaEx("8-123-456", "CLIENTE", "Ciudad"), BematechCode::Ok);
+    EXPECT_EQ(timer.Bematech_FI_ReduccionZ("", ""), BematechCode::PortOpenError);
+    EXPECT_EQ(timer.Bematech_FI_AbreComprobanteDeVentaEx("8-123-456", "OTRO", "Ciudad"), BematechCode::PortOpenError);
+    ASSERT_EQ(sellItems(service, {kTenUntaxed}), BematechCode::Ok);
+    ASSERT_EQ(service.Bematech_FI_IniciaCierreCupon("D", "%", "0"), BematechCode::Ok);
+    ASSERT_EQ(service.Bematech_FI_EfectuaFormaPago("EFECTIVO", "00000000001000"), BematechCode::Ok);
+    ASSERT_EQ(service.Bematech_FI_FinalizarCierreCupon(""), BematechCode::Ok);
+
+    ASSERT_EQ(timer.Bematech_FI_ReduccionZ("", ""), BematechCode::Ok);
+    const std::string tape = readText(service.journalPath());
+    EXPECT_THAT(tape.substr(tape.find("REDUCCION Z 0001")), HasSubstr(tapeLine("Facturas", "1 doc.")));
+    EXPECT_EQ(countOf(tape, "OTRO"), 0);
+}
+
 TEST_F(VirtualPrinterState, UnreadableStateIsRefusedRatherThanRestartingTheNumbers) {
     std::filesystem::create_directories(settings().folder);
     // Not a number; a counter the printer cannot have (the next invoice would be numbered -4 or

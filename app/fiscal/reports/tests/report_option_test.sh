@@ -41,10 +41,22 @@ grep -q "REPORTE Z No. 0001" "$work/data/hka/hka-journal.txt" || fail "no Z repo
 "$program" --report x >/dev/null 2>&1 || fail "--report x exited $?"
 grep -q "REPORTE X" "$work/data/hka/hka-journal.txt" || fail "no X report on the HKA tape"
 
+# A port another program holds (the print service, with a vendor library that opens it for one
+# program only): the report says so instead of a bare communication error.
+err=$(TARNELKAV_PRINTER_VIRTUALPORTOPENFAILS=1 "$program" --report z 2>&1 >/dev/null)
+[ $? -eq 1 ] || fail "a port that cannot be opened did not exit 1"
+grep -q "puede estar en uso por otro programa" <<<"$err" || fail "no reason given: $err"
+
+# The Z prints but its answer is lost (the status read before it is command 1): the printer's
+# Z counter tells it printed, so the closing succeeds and nobody prints a second one.
+out=$(TARNELKAV_PRINTER_VIRTUALLOSEANSWERATCOMMAND=2 "$program" --report z 2>&1) ||
+  fail "a Z report whose answer was lost exited $?: $out"
+grep -q "REPORTE Z No. 0002" "$work/data/hka/hka-journal.txt" || fail "no second Z report on the HKA tape"
+
 err=$(TARNELKAV_PRINTER_VIRTUALPAPEROUT=1 "$program" --report z 2>&1 >/dev/null)
 [ $? -eq 1 ] || fail "a printer out of paper did not exit 1"
 grep -q "Fin de la entrega del papel" <<<"$err" || fail "no reason given: $err"
-[ "$(grep -c "REPORTE Z No." "$work/data/hka/hka-journal.txt")" -eq 1 ] || fail "a refused Z report was printed"
+[ "$(grep -c "REPORTE Z No." "$work/data/hka/hka-journal.txt")" -eq 2 ] || fail "a refused Z report was printed"
 
 # Model 5: the spooler simulator shipped beside the program.
 set_model 5

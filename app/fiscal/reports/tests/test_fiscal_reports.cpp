@@ -10,6 +10,8 @@
 #include "QtPrinters.h"
 #include "Settings.h"
 #include "TestEnvironment.h"
+#include "VirtualBematechPrinter.h"
+#include "VirtualHkaPrinter.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -155,6 +157,87 @@ TEST_F(FiscalReports, XAndZLeaveTheirMarkOnEveryPrinterFamily)
     EXPECT_TRUE(file("spooler-journal.txt").contains("REPORTE Z No. 0001"));
 
     EXPECT_TRUE(FiscalReportSender(0).reporte(ReportXZ::X).startsWith("ERROR: El modelo de impresora 0"));
+}
+
+// The data folder's virtual HKA printer, where the X or Z report command gets no answer:
+// printed and the answer lost (then the printer answers again, or stays silent), or never
+// reached.
+enum class NoAnswer { LostAfterPrinting, LostThenSilent, NeverReached };
+
+class ReportWithoutAnswer : public fiscal::HkaLibrary {
+public:
+    ReportWithoutAnswer(const QString& dataFolder, NoAnswer how) : printer_(settingsIn(dataFolder)), how_(how) {}
+    bool OpenFpctrl(const std::string& port) override { return printer_.OpenFpctrl(port); }
+    bool CloseFpctrl() override { return printer_.CloseFpctrl(); }
+    bool CheckFprinter() override { return printer_.CheckFprinter(); }
+    bool ReadFpStatus(int& status, int& error) override { return printer_.ReadFpStatus(status, error); }
+    bool UploadStatusCmd(int& status, int& error, const std::string& command, const std::string& file) override
+    {
+        return printer_.UploadStatusCmd(status, error, command, file);
+    }
+    bool SendCmd(int& status, int& error, const std::string& command) override
+    {
+        if (command != "I0X" && command != "I0Z")
+            return printer_.SendCmd(status, error, command);
+        if (how_ == NoAnswer::NeverReached)
+            printer_.setFaults({.noAnswer = true});
+        else
+            printer_.setFaults({.loseAnswerAtCommand = 1});
+        const bool answered = printer_.SendCmd(status, error, command);
+        printer_.setFaults({.noAnswer = how_ == NoAnswer::LostThenSilent});
+        return answered;
+    }
+
+private:
+    static fiscal::VirtualHkaSettings settingsIn(const QString& dataFolder)
+    {
+        fiscal::VirtualHkaSettings settings;
+        settings.folder = QFile::encodeName(dataFolder + "/hka").toStdString();
+        return settings;
+    }
+    fiscal::VirtualHkaPrinter printer_;
+    NoAnswer how_;
+};
+
+TEST_F(FiscalReports, AReportWhoseAnswerWasLostIsJudgedByThePrintersCounter)
+{
+    const QString mayHavePrinted = " y no dice si lo imprimio: puede haberse impreso. Revise el papel de la impresora "
+                                   "antes de intentarlo de nuevo.";
+    struct Case {
+        ReportXZ report;
+        NoAnswer how;
+        QString expected;
+        const char* onTape;  // once
+    } cases[] = {
+        {ReportXZ::Z, NoAnswer::LostAfterPrinting, "", "REPORTE Z No. 0001"},
+        {ReportXZ::X, NoAnswer::LostAfterPrinting, "", "REPORTE X No. 0001"},
+        {ReportXZ::Z, NoAnswer::NeverReached,
+         "ERROR: La impresora no respondio y el Reporte Z no se imprimio (su contador sigue en 1). Revise que este "
+         "encendida y conectada e intentelo de nuevo.",
+         "REPORTE Z No. 0001"},
+        {ReportXZ::Z, NoAnswer::LostThenSilent, "ERROR: La impresora no respondio al Reporte Z" + mayHavePrinted,
+         "REPORTE Z No. 0002"},
+        {ReportXZ::X, NoAnswer::LostThenSilent, "ERROR: La impresora no respondio al Reporte X" + mayHavePrinted,
+         "REPORTE X No. 0002"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected.toStdString());
+        InterfazFiscal::instance().setLibrary(std::make_unique<ReportWithoutAnswer>(env.dataFolder(), c.how));
+        const FiscalReportSender hka(3);
+        ASSERT_EQ(hka.verificarImpresora(), "");
+        EXPECT_EQ(hka.reporte(c.report), c.expected);
+        EXPECT_EQ(hkaJournal().count(c.onTape), 1);
+    }
+}
+
+TEST_F(FiscalReports, ABematechReportWithoutAnswerMayHavePrinted)
+{
+    fiscal::VirtualBematechSettings silent;
+    silent.folder = QFile::encodeName(env.dataFolder() + "/bematech").toStdString();
+    silent.failAtCall = 2;  // the port opens; the report's own call gets no answer
+    silent.failCode = fiscal::BematechCode::CommunicationError;
+    setBematechLibrary(std::make_unique<fiscal::VirtualBematechPrinter>(silent));
+    EXPECT_TRUE(FiscalReportSender(14).reporte(ReportXZ::Z).contains("puede haberse impreso. Revise el papel"));
 }
 
 TEST_F(FiscalReports, APrinterOutOfPaperIsReportedAndKeepsTheMemoryButtonsOff)
