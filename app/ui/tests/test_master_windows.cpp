@@ -327,3 +327,28 @@ TEST(MasterWindows, BoxesSpeakSpanish)
     EXPECT_EQ(input->okButtonText(), "Aceptar");
     EXPECT_EQ(input->cancelButtonText(), "Cancelar");
 }
+
+TEST(MasterWindows, RowsTheProgramReliesOnAreNotDeletedAndTheOperatorIsToldWhy)
+{
+    UiFixture ui;
+    TdmGeneral& dm = ui.env.dm();
+    const struct {
+        const char* window;
+        const char* says;
+        const char* count;
+        int rows;
+    } cases[] = {
+        {"TfrmVendedor", "MOSTRADOR", "SELECT COUNT(*) FROM VENDEDOR WHERE IDVENDEDOR = 0", 1},
+        {"TfrmFormaPago", "efectivo", "SELECT COUNT(*) FROM FORMAPAGO WHERE IDFORMAPAGO = 1", 1},
+    };
+    for (const auto& c : cases) {
+        ui.open(c.window);
+        ui.env.notes.messages.clear();
+        ui.env.notes.confirmAnswers = {true};
+        ui.run(C::Delete);
+        EXPECT_EQ(dm.FastQuery(c.count).toInt(), c.rows) << c.window;
+        ASSERT_EQ(ui.env.notes.messages.size(), 1) << c.window;
+        EXPECT_TRUE(ui.env.notes.messages[0].contains(c.says)) << ui.env.notes.messages[0].toStdString();
+    }
+}
+
