@@ -311,7 +311,7 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
             return false;
         if (!dataset_->isEditing())
             dataset_->edit();
-        dataset_->setValue(field, value);
+        dataset_->setEnteredValue(field, value);
         return true;
     } catch (const AppError& e) {
         emit dataChanged(index, index);  // the view shows the value the dataset kept

@@ -25,6 +25,10 @@ void TdmGeneral::installRecordRules()
     for (Dataset* table : {tbFormaPago, tbClasificacionCliente, tbArancel, tbCliente, tbAgrupador, tbVendedor,
                            tbProducto})
         installNewKeyRule(table);
+    // A name or description typed and then cleared is as missing as one never typed.
+    for (Dataset* table : {tbFormaPago, tbClasificacionCliente, tbArancel, tbCliente, tbAgrupador, tbSubAgrupador,
+                           tbVendedor, tbProducto})
+        table->blankEntryIsMissing = true;
 
     // Look-ups by code take the first product: a second product with the same code would
     // never be found.

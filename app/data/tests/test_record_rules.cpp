@@ -208,3 +208,38 @@ TEST(RecordRules, ASaveNamingAMissingSellerSaysSoNotThatItIsInUse)
               "ERROR: El vendedor del movimiento no existe en Vendedores. Elija otro vendedor de la lista.");
 }
 
+TEST(RecordRules, ATypedBlankInARequiredFieldIsRefusedAndAStoredEmptyTextIsNot)
+{
+    TestEnvironment env;
+    TdmGeneral& dm = env.dm();
+    Dataset& clases = *dm.tbClasificacionCliente;
+    const int before = clases.recordCount();
+    for (const QString& typed : {QString(""), QString("   ")}) {
+        clases.append();
+        clases.setEnteredValue("DESCRIPCION", typed);
+        try {
+            clases.post();
+            ADD_FAILURE() << "'" << typed.toStdString() << "' stored";
+        } catch (const FieldError& e) {
+            EXPECT_EQ(e.field(), "DESCRIPCION");
+            EXPECT_TRUE(e.message().startsWith("Debe ingresar un valor en el campo")) << e.message().toStdString();
+        }
+        EXPECT_EQ(clases.state(), Dataset::State::Insert);
+        clases.cancel();
+    }
+    EXPECT_EQ(dm.FastQuery("SELECT COUNT(*) FROM CLASIFICACIONCLIENTE").toInt(), before);
+
+    // Optional fields keep what was typed, and code that stores an empty name on purpose (an
+    // importer's seller without a name) still can.
+    Dataset& cliente = *dm.tbCliente;
+    cliente.append();
+    for (const char* field : {"IDT", "NOMBRE", "RAZONSOCIAL"})
+        cliente.setEnteredValue(field, "X");
+    cliente.setEnteredValue("TELEFONO", "");
+    cliente.post();
+    EXPECT_EQ(dm.FastQuery("SELECT COUNT(*) FROM CLIENTE WHERE TELEFONO = ''").toInt(), 1);
+    dm.tbVendedor->append();
+    dm.tbVendedor->setValue("NOMBRE", "");
+    dm.tbVendedor->post();
+    EXPECT_EQ(dm.FastQuery("SELECT COUNT(*) FROM VENDEDOR WHERE NOMBRE = ''").toInt(), 1);
+}
