@@ -439,6 +439,16 @@ void Dataset::setValue(const QString& field, const QVariant& v)
         (*handler)(*this);
 }
 
+void Dataset::setEnteredValue(const QString& field, const QVariant& value)
+{
+    const int column = info_.indexOf(field);
+    const bool blankText = value.metaType() == QMetaType::fromType<QString>() && value.toString().trimmed().isEmpty();
+    if (blankEntryIsMissing && blankText && column >= 0 && info_.columns[column].notNull &&
+        info_.columns[column].isText())
+        return setValue(field, QVariant());
+    setValue(field, value);
+}
+
 void Dataset::setFieldChangeHandler(const QString& field, std::function<void(Dataset&)> handler)
 {
     changeHandlers_[info_.column(field).name] = std::move(handler);

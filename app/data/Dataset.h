@@ -78,6 +78,11 @@ public:
     // numbers rounded to its scale); a value that does not fit raises an AppError that
     // names the field. Runs the field's change handler when the value changed.
     void setValue(const QString& field, const QVariant& value);
+    // A value the operator typed into a form or a grid. Where `blankEntryIsMissing`, blank text
+    // typed into a column that needs a value counts as no value, so posting asks for it as
+    // for a field never typed; code that stores an empty text on purpose uses setValue.
+    void setEnteredValue(const QString& field, const QVariant& value);
+    bool blankEntryIsMissing = false;
     void setFieldChangeHandler(const QString& field, std::function<void(Dataset&)> handler);
     // Runs before a new value is stored; throwing refuses the change and the field keeps its value.
     void setFieldValidator(const QString& field, std::function<void(Dataset&, const QVariant& newValue)> validator);

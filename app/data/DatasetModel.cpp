@@ -30,9 +30,33 @@ ConstraintText constraintText(const QString& constraint)
         {"FK_MOVIMIENTO_VENDEDOR", {"ERROR: El vendedor tiene movimientos registrados y no se puede eliminar.", {}}},
         {"FK_CLIENTE_CLASIFICACION",
          {"ERROR: La clasificacion esta asignada a clientes y no se puede eliminar ni cambiar.", {}}},
+        {"FK_FORMAPAGO_PAGO", {"ERROR: El Agrupador Pago tiene formas de pago y no se puede eliminar.", {}}},
+    };
+    return texts.value(constraint);
+}
+
+// The same foreign keys broken the other way: the row being saved names one that does not exist.
+ConstraintText missingReferenceText(const QString& constraint)
+{
+    static const QHash<QString, ConstraintText> texts = {
+        {"FK_MOVIMIENTO_CLIENTE", {"ERROR: El cliente del movimiento no existe en Clientes. Elija otro cliente.", {}}},
+        {"FK_MOVIMIENTO_VENDEDOR",
+         {"ERROR: El vendedor del movimiento no existe en Vendedores. Elija otro vendedor de la lista.",
+          "IDVENDEDOR"}},
+        {"FK_CLIENTE_CLASIFICACION",
+         {"ERROR: El Clasificador elegido no existe. Elija uno de la lista.", "IDCLASIFICACIONCLIENTE"}},
         {"FK_FORMAPAGO_PAGO", {"ERROR: El Agrupador Pago elegido no existe. Elija uno de la lista.", "IDPAGO"}},
     };
     return texts.value(constraint);
+}
+
+ConstraintText constraintText(const DbError& error)
+{
+    // The engine says which way a foreign key broke: a delete and a save need different words.
+    if (error.kind() == DbError::Kind::ForeignKeyViolation &&
+        error.detail().contains("reference target does not exist", Qt::CaseInsensitive))
+        return missingReferenceText(error.constraint());
+    return constraintText(error.constraint());
 }
 
 struct NumberFormat {
@@ -131,7 +155,7 @@ bool reportDatasetFailure(const AppError& error)
         return false;  // a silent cancel
     QString text = error.message();
     if (const auto* db = dynamic_cast<const DbError*>(&error)) {
-        const QString specific = constraintText(db->constraint()).message;
+        const QString specific = constraintText(*db).message;
         if (!specific.isEmpty())
             text = specific;
     }
@@ -144,7 +168,7 @@ QString errorField(const AppError& error)
     if (const auto* field = dynamic_cast<const FieldError*>(&error))
         return field->field();
     if (const auto* db = dynamic_cast<const DbError*>(&error))
-        return constraintText(db->constraint()).field;
+        return constraintText(*db).field;
     return {};
 }
 
@@ -287,7 +311,7 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
             return false;
         if (!dataset_->isEditing())
             dataset_->edit();
-        dataset_->setValue(field, value);
+        dataset_->setEnteredValue(field, value);
         return true;
     } catch (const AppError& e) {
         emit dataChanged(index, index);  // the view shows the value the dataset kept

@@ -5,6 +5,8 @@
 #include "PasswordHash.h"
 #include "Settings.h"
 
+#include <QHash>
+
 namespace {
 void refuseSilently(Dataset&) { throw EAbort(); }
 
@@ -17,11 +19,16 @@ bool isPrimaryKeyConflict(const Dataset& d, const DbError& e)
 void TdmGeneral::installRecordRules()
 {
     installEmpresaRules();
+    installDeleteRefusals();
     tbPago->beforeInsert = refuseSilently;
     tbArancel->beforeDelete = refuseSilently;
     for (Dataset* table : {tbFormaPago, tbClasificacionCliente, tbArancel, tbCliente, tbAgrupador, tbVendedor,
                            tbProducto})
         installNewKeyRule(table);
+    // A name or description typed and then cleared is as missing as one never typed.
+    for (Dataset* table : {tbFormaPago, tbClasificacionCliente, tbArancel, tbCliente, tbAgrupador, tbSubAgrupador,
+                           tbVendedor, tbProducto})
+        table->blankEntryIsMissing = true;
 
     // Look-ups by code take the first product: a second product with the same code would
     // never be found.
@@ -79,6 +86,41 @@ void TdmGeneral::installNewKeyRule(Dataset* table)
             return false;
         d.setValue(keyColumn, nextMasterKey(d.stem()));
         return true;
+    };
+}
+
+// Rows the program itself relies on, and rows stored documents point to, stay.
+void TdmGeneral::installDeleteRefusals()
+{
+    tbVendedor->beforeDelete = [](Dataset& d) {
+        // Every new transaction starts with seller 0, and a seller's documents keep pointing to it.
+        if (d.integer("IDVENDEDOR") == 0)
+            throw AppError(QString("ERROR: El vendedor %1 no se puede eliminar: todo movimiento nuevo empieza "
+                                   "con este vendedor.")
+                               .arg(d.text("NOMBRE")));
+        throw AppError("ERROR: Los vendedores no se pueden eliminar; solo se agregan al final de la lista.");
+    };
+    tbFormaPago->beforeDelete = [this](Dataset& d) {
+        // Cash is what the change question and quick invoicing use; the importers assign the others.
+        static const QHash<qlonglong, QString> roles = {
+            {1, "efectivo"}, {2, "tarjeta"}, {7, "cheque"}, {10, "credito"}};
+        const qlonglong id = d.integer("IDFORMAPAGO");
+        if (roles.contains(id))
+            throw AppError(QString("ERROR: La forma de pago %1 es la de %2 que usa el sistema y no se puede "
+                                   "eliminar.")
+                               .arg(d.text("DESCRIPCION"), roles.value(id)));
+        if (DbPrincipal.scalar("SELECT COUNT(*) FROM MOVIMIENTOPAGO WHERE IDFORMAPAGO = ?", {id}).toInt() > 0)
+            throw AppError(QString("ERROR: La forma de pago %1 tiene pagos registrados y no se puede eliminar.")
+                               .arg(d.text("DESCRIPCION")));
+    };
+    tbCliente->beforeDelete = [this](Dataset& d) {
+        // Documents name their customer by key or, printed ones too, only by identification.
+        const int documents = DbPrincipal
+                                  .scalar("SELECT COUNT(*) FROM MOVIMIENTO WHERE IDCLIENTE = ? OR IDT = ?",
+                                          {d.value("IDCLIENTE"), d.value("IDT")})
+                                  .toInt();
+        if (documents > 0)
+            throw AppError("ERROR: El cliente tiene movimientos registrados y no se puede eliminar.");
     };
 }
 

@@ -81,6 +81,7 @@ private:
     void createSharedTables();
     void installRecordRules();
     void installEmpresaRules();
+    void installDeleteRefusals();
     void installNewKeyRule(Dataset* table);
 
     QVector<MenuRow> menu_;

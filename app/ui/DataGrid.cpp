@@ -10,6 +10,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QShortcut>
 #include <QPointer>
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
@@ -44,6 +48,26 @@ private:
     QHash<int, QString> filters_;
 };
 
+bool takesTabFocus(const QWidget* w)
+{
+    return (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled();
+}
+
+// The child window (or the top-level window) that holds a widget.
+QWidget* enclosingWindow(QWidget* w)
+{
+    while (w->parentWidget() && !w->isWindow() && !qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+        w = w->parentWidget();
+    return w;
+}
+
+DataGrid* gridHolding(QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (auto* grid = qobject_cast<DataGrid*>(w))
+            return grid;
+    return nullptr;
+}
 }
 
 DataGrid::DataGrid(Dataset* dataset, const QVector<DatasetColumn>& columns, const QString& filterPrompt,
@@ -76,9 +100,27 @@ DataGrid::DataGrid(Dataset* dataset, const QVector<DatasetColumn>& columns, cons
     }
 
     view_->installEventFilter(this);
+    // Shortcuts, because the main window's child-window area takes Ctrl+Tab before any widget sees it.
+    for (const auto& [keys, forward] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), true},
+                                        std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), false}}) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, forward = forward] { leaveGrid(forward); });
+    }
     filterRow_ = new FilterRow(view_, filterPrompt, this);
     connect(filterRow_, &FilterRow::filterChanged, this,
             [proxy](int column, const QString& text) { proxy->setColumnFilter(column, text); });
+    // The filter row comes before the rows, as it is shown.
+    QWidget* previous = nullptr;
+    for (int c = 0; c < columns.size(); ++c) {
+        QLineEdit* cell = filterRow_->cell(c);
+        cell->installEventFilter(this);
+        if (previous)
+            setTabOrder(previous, cell);
+        previous = cell;
+    }
+    if (previous)
+        setTabOrder(previous, view_);
 
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
@@ -101,6 +143,14 @@ DataGrid::DataGrid(Dataset* dataset, const QVector<DatasetColumn>& columns, cons
 
 bool DataGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        // Also the keys a cell editor leaves unused, which come on to the view.
+        if (watched == view_ && handleLeavingKey(key))
+            return true;
+        if (watched != view_ && filterRow_->isAncestorOf(static_cast<QWidget*>(watched)) && handleFilterKey(key))
+            return true;
+    }
     if (watched == view_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && dataset()->autoEdit &&
         view_->currentIndex().row() == proxy_->rowCount() - 1 && !dataset()->canFetchMore()) {
@@ -112,6 +162,75 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event)
     if (empty_ && watched == view_->viewport() && event->type() == QEvent::Resize)
         empty_->resize(view_->viewport()->size());
     return QWidget::eventFilter(watched, event);
+}
+
+bool DataGrid::handleLeavingKey(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    const bool findKey = modifiers == Qt::ControlModifier && key.key() == Qt::Key_F;
+    // Up from the first row goes on up, to the filter row shown above it.
+    const bool upFromTop = modifiers == Qt::NoModifier && key.key() == Qt::Key_Up && view_->currentIndex().row() <= 0;
+    if (!findKey && !upFromTop)
+        return false;
+    if (commitPendingEdit())
+        focusFilterRow();
+    return true;
+}
+
+void DataGrid::leaveGrid(bool forward)
+{
+    if (!commitPendingEdit())
+        return;
+    if (focusNeighbour(forward))
+        return;
+    // Nothing else in this window: on to the next child window, as Ctrl+Tab does elsewhere.
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QMdiArea*>(w))
+            return forward ? area->activateNextSubWindow() : area->activatePreviousSubWindow();
+}
+
+bool DataGrid::focusNeighbour(bool forward)
+{
+    QWidget* scope = enclosingWindow(this);
+    for (QWidget* w = forward ? view_->nextInFocusChain() : view_->previousInFocusChain(); w && w != view_;
+         w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (isAncestorOf(w) || !scope->isAncestorOf(w) || !takesTabFocus(w))
+            continue;
+        const Qt::FocusReason reason = forward ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+        if (DataGrid* other = gridHolding(w))
+            other->focusRows(reason);
+        else
+            w->setFocus(reason);
+        return true;
+    }
+    return false;
+}
+
+void DataGrid::focusRows(Qt::FocusReason reason)
+{
+    if (!view_->currentIndex().isValid() && proxy_->rowCount() > 0)
+        view_->setCurrentIndex(proxy_->index(0, 0));
+    view_->setFocus(reason);
+}
+
+void DataGrid::focusFilterRow()
+{
+    const int column = view_->currentIndex().isValid() ? view_->currentIndex().column() : 0;
+    if (QLineEdit* cell = filterRow_->cell(column)) {
+        cell->setFocus(Qt::ShortcutFocusReason);
+        cell->selectAll();
+    }
+}
+
+// Down or Enter in the filter row goes back to the rows it leaves.
+bool DataGrid::handleFilterKey(const QKeyEvent& key)
+{
+    if (key.modifiers() & ~Qt::KeypadModifier)
+        return false;
+    if (key.key() != Qt::Key_Down && key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
+        return false;
+    focusRows(Qt::OtherFocusReason);
+    return true;
 }
 
 int DataGrid::visibleRows() const { return proxy_->rowCount(); }

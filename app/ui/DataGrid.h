@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class FilterRow;
+class QKeyEvent;
 class QLabel;
 class QSortFilterProxyModel;
 class QTableView;
@@ -33,12 +34,24 @@ public:
     void setEmptyText(const QString& text);
     // Puts the cursor on a cell of the dataset's rows.
     void focusCell(int row, int column);
+    // The filter cell under the current column gets the cursor.
+    void focusFilterRow();
 
 protected:
     // Down on the last row appends a row, as the grids of these windows allow.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Ctrl+Tab and Ctrl+Shift+Tab: stores the cell being typed and leaves the grid for the next
+    // (previous) part of its window, or for the next child window when there is none.
+    void leaveGrid(bool forward);
+    // The next (or previous) widget of the window outside this grid that Tab would reach; the
+    // rows, not the filter row, of another grid. False when the window has no other.
+    bool focusNeighbour(bool forward);
+    // Ctrl+F, and Up on the first row, take the cursor from the rows to the filter row.
+    bool handleLeavingKey(const QKeyEvent& key);
+    bool handleFilterKey(const QKeyEvent& key);
+    void focusRows(Qt::FocusReason reason);
     void followDataset(int row);
     void updateFooter();
 

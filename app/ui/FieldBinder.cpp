@@ -181,7 +181,7 @@ bool FieldBinder::store(Binding& b)
         const QVariant value = editorValue(b);
         b.dirty = false;
         b.refused = false;
-        dataset_->setValue(b.field, value);
+        dataset_->setEnteredValue(b.field, value);
         show(b);  // the stored form (trimmed, rounded) or a value a rule put back
         return true;
     } catch (const AppError& e) {

@@ -82,10 +82,11 @@ TEST(DatasetModel, RowsAndTheCurrentRowFollowTheDatasetBothWays)
 
     model.setCurrentRow(0);
     EXPECT_EQ(vendedor.currentIndex(), 0);
+    // Sellers are never deleted; a new row dropped leaves the model the same way.
+    vendedor.append();
+    EXPECT_EQ(model.rowCount(), 3);
     vendedor.cancel();
-    vendedor.last();
-    vendedor.remove();
-    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.rowCount(), 2);
 }
 
 TEST(DatasetModel, FetchesLargeTablesPageByPage)

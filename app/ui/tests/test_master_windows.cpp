@@ -327,3 +327,64 @@ TEST(MasterWindows, BoxesSpeakSpanish)
     EXPECT_EQ(input->okButtonText(), "Aceptar");
     EXPECT_EQ(input->cancelButtonText(), "Cancelar");
 }
+
+TEST(MasterWindows, RowsTheProgramReliesOnAreNotDeletedAndTheOperatorIsToldWhy)
+{
+    UiFixture ui;
+    TdmGeneral& dm = ui.env.dm();
+    const struct {
+        const char* window;
+        const char* says;
+        const char* count;
+        int rows;
+    } cases[] = {
+        {"TfrmVendedor", "MOSTRADOR", "SELECT COUNT(*) FROM VENDEDOR WHERE IDVENDEDOR = 0", 1},
+        {"TfrmFormaPago", "efectivo", "SELECT COUNT(*) FROM FORMAPAGO WHERE IDFORMAPAGO = 1", 1},
+    };
+    for (const auto& c : cases) {
+        ui.open(c.window);
+        ui.env.notes.messages.clear();
+        ui.env.notes.confirmAnswers = {true};
+        ui.run(C::Delete);
+        EXPECT_EQ(dm.FastQuery(c.count).toInt(), c.rows) << c.window;
+        ASSERT_EQ(ui.env.notes.messages.size(), 1) << c.window;
+        EXPECT_TRUE(ui.env.notes.messages[0].contains(c.says)) << ui.env.notes.messages[0].toStdString();
+    }
+}
+
+TEST(MasterWindows, ARequiredFieldTypedAndClearedIsAskedForLikeOneNeverTyped)
+{
+    UiFixture ui;
+    TdmGeneral& dm = ui.env.dm();
+    dm.ExecuteSQL("INSERT INTO CLIENTE (IDCLIENTE, IDT, NOMBRE, RAZONSOCIAL) VALUES (1, 'A-1', 'Uno', 'Uno S.A.')");
+    dm.tbCliente->refresh();
+    MasterWindow* customers = ui.open("TfrmCliente");
+    QApplication::setActiveWindow(ui.window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ui.window.get()));
+    ASSERT_TRUE(ui.run(C::Edit));
+    QLineEdit* name = ui.field<QLineEdit>(customers, "NOMBRE");
+    name->setFocus();
+    name->selectAll();
+    press(ui, Qt::Key_Backspace);
+    ui.field<QLineEdit>(customers, "EMAIL")->setFocus();
+    press(ui, Qt::Key_F5);
+    EXPECT_EQ(ui.env.notes.messages, QStringList{"Debe ingresar un valor en el campo Nombre Comercial."});
+    EXPECT_EQ(dm.tbCliente->state(), Dataset::State::Edit);
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    EXPECT_EQ(dm.FastQuery("SELECT NOMBRE FROM CLIENTE").toString(), "Uno");
+    ui.run(C::Cancel);
+
+    // In a grid: a new class, "x" typed and rubbed out.
+    MasterWindow* classes = ui.open("TfrmClasificacionCliente");
+    const int before = dm.FastQuery("SELECT COUNT(*) FROM CLASIFICACIONCLIENTE").toInt();
+    classes->grids().first()->view()->setFocus();
+    ui.env.notes.messages.clear();
+    press(ui, Qt::Key_F2);
+    ASSERT_EQ(dm.tbClasificacionCliente->state(), Dataset::State::Insert);
+    press(ui, Qt::Key_X);
+    press(ui, Qt::Key_Backspace);
+    press(ui, Qt::Key_F5);
+    EXPECT_EQ(ui.env.notes.messages, QStringList{"Debe ingresar un valor en el campo Descripcion."});
+    EXPECT_EQ(dm.FastQuery("SELECT COUNT(*) FROM CLASIFICACIONCLIENTE").toInt(), before);
+    ui.run(C::Cancel);
+}
