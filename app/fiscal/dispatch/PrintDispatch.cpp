@@ -216,7 +216,9 @@ void checkPayments(MovimientoModel& model)
         fail("Detalle de Pago no cuadra con Total de Movimiento.");
 }
 
-// A customer not yet known by identification or name is added to the customers.
+// A customer not yet known by identification or name is added to the customers. The final
+// consumer ("C/F") is anyone: its row gets no one's name or address, since every later
+// capture with that code takes them from it and would print a stranger's address.
 void ensureCustomer(MovimientoModel& model)
 {
     TdmGeneral& dm = model.dm();
@@ -225,15 +227,17 @@ void ensureCustomer(MovimientoModel& model)
                                           {h.value("IDT"), h.value("NOMBRECLIENTE")});
     if (Database::next(known))
         return;
+    const bool anyone = h.text("IDT").trimmed().compare("C/F", Qt::CaseInsensitive) == 0;
+    const QVariant nombre = anyone ? QVariant("CONSUMIDOR FINAL") : h.value("NOMBRECLIENTE");
     Dataset& c = *dm.tbCliente;
     c.append();
-    c.setValue("DIRECCION", h.value("DIRECCION"));
-    c.setValue("TELEFONO", h.value("TELEFONO"));
-    c.setValue("OBSERVACION", h.value("OBSERVACIONES"));
+    c.setValue("DIRECCION", anyone ? QVariant("") : h.value("DIRECCION"));
+    c.setValue("TELEFONO", anyone ? QVariant("") : h.value("TELEFONO"));
+    c.setValue("OBSERVACION", anyone ? QVariant("") : h.value("OBSERVACIONES"));
     c.setValue("EMAIL", "");
     c.setValue("IDT", h.value("IDT"));
-    c.setValue("NOMBRE", h.value("NOMBRECLIENTE"));
-    c.setValue("RAZONSOCIAL", h.value("NOMBRECLIENTE"));
+    c.setValue("NOMBRE", nombre);
+    c.setValue("RAZONSOCIAL", nombre);
     c.setValue("IDCLASIFICACIONCLIENTE", 1);
     c.post();
     h.setValue("IDCLIENTE", c.value("IDCLIENTE"));

@@ -131,6 +131,35 @@ TEST(HkaPrinting, WorkedInvoiceByteForByte)
     EXPECT_FALSE(sale.model.tbMovimiento.isNull("IDCLIENTE"));
 }
 
+// The first sale to the final consumer ("C/F") made its customer row with that buyer's name
+// and address, and every later capture with the code took them: an anonymous invoice then
+// carried a stranger's address.
+TEST(HkaPrinting, TheFinalConsumerIsStoredAsNoOneInParticular)
+{
+    HkaSale sale;
+    sale.model.actNuevoExecute();
+    Dataset& h = sale.model.tbMovimiento;
+    h.setValue("TRANSACCION", 1);
+    h.setValue("IDT", "C/F");
+    h.setValue("NOMBRECLIENTE", "JUAN PEREZ");
+    h.setValue("DIRECCION", "AV. ALAMO 12");
+    h.setValue("TELEFONO", "555-1234");
+    sale.model.enterLinesGrid();
+    sale.line("A-100", "TORNILLO", "1", "2.00");
+    sale.payAll();
+    sale.model.actImprimirExecute();
+    ASSERT_EQ(sale.documento(), "VIRTUAL000001 00000001") << sale.env.notes.messages.join("|").toStdString();
+    EXPECT_EQ(h.text("NOMBRECLIENTE"), "JUAN PEREZ") << "the printed document keeps its buyer";
+    EXPECT_EQ(sale.env.dm().FastQuery("SELECT NOMBRE || '|' || DIRECCION || '|' || TELEFONO FROM CLIENTE "
+                                      "WHERE IDT = 'C/F'").toString(),
+              "CONSUMIDOR FINAL||");
+
+    sale.model.actNuevoExecute();
+    EXPECT_EQ(h.text("IDT"), "C/F");
+    EXPECT_EQ(h.text("DIRECCION"), "");
+    EXPECT_EQ(h.text("TELEFONO"), "");
+}
+
 TEST(HkaPrinting, WorkedCreditNoteAndItsOwnSeries)
 {
     HkaSale sale;
