@@ -28,6 +28,7 @@ constexpr KnownSetting kTypedSettings[] = {
     {"installation/TipoInterfaz", SettingType::Integer},
     {"installation/desk", SettingType::DeskName},
     {"printer/virtualPaperOut", SettingType::Flag},
+    {"printer/virtualExclusivePort", SettingType::Flag},
     {"printer/virtualNoAnswer", SettingType::Flag},
     {"printer/virtualFailAtCommand", SettingType::Integer},
     {"printer/virtualFailError", SettingType::Integer},

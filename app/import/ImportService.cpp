@@ -103,7 +103,17 @@ int runImportService(bool once)
     QObject::connect(engine.get(), &ImportEngine::sourceUnreachable,
                      [&unreachableReason](const QString& reason) { unreachableReason = reason; });
     // --once ends at a pass that waits for the printer, as the printer may stay away for long.
+    // A printer's port held by an idle service would keep the closing's Z report (the timer,
+    // the window) from the printer: the port is let go when nothing is left to print, and the
+    // next document's printer check opens it again.
+    bool portUsed = true;  // the start's printer check opened it
     QObject::connect(pass, &PolledPass::passEnded, [&](PassEnd end) {
+        if (end == PassEnd::Progress || end == PassEnd::Halted) {
+            portUsed = true;
+        } else if (end == PassEnd::Idle && portUsed && model.closePrinterPort) {
+            model.closePrinterPort();
+            portUsed = false;
+        }
         waiting.say(log, end == PassEnd::Waiting ? journalWaitingSummary(dm.DbPrincipal) : QString(), false);
         pending.say(log, journalPendingSummary(dm.DbPrincipal), end == PassEnd::Progress || end == PassEnd::Halted);
         const QString unreached = std::exchange(unreachableReason, QString());

@@ -50,6 +50,8 @@ VirtualHkaPrinter::VirtualHkaPrinter(const VirtualHkaSettings& settings)
     , busyWait_(settings.busyWait)
     , engine_(checked(settings))
     , folderLock_(virtualHkaLockFile(settings.folder))
+    , exclusivePort_(settings.exclusivePort)
+    , portLock_(virtualHkaPortLockFile(settings.folder))
 {
     // What a killed command left on the tape goes now, unless another program is printing.
     if (folderLock_.acquire(std::chrono::milliseconds(0))) {
@@ -99,13 +101,15 @@ void VirtualHkaPrinter::setFaults(const VirtualHkaFaults& faults)
 
 bool VirtualHkaPrinter::OpenFpctrl(const std::string& port)
 {
-    portOpen_ = !port.empty() && !faults_.portOpenFails;
+    portOpen_ = !port.empty() && !faults_.portOpenFails &&
+                (!exclusivePort_ || portLock_.acquire(std::chrono::milliseconds(0)));
     return portOpen_;
 }
 
 bool VirtualHkaPrinter::CloseFpctrl()
 {
     portOpen_ = false;
+    portLock_.release();
     return true;
 }
 

@@ -50,6 +50,8 @@ private:
     std::chrono::milliseconds busyWait_;
     hka::VirtualHkaEngine engine_;
     PrinterFolderLock folderLock_;
+    bool exclusivePort_;
+    PrinterFolderLock portLock_;
     bool portOpen_ = false;
     int commandsSinceFaults_ = 0;
     std::string lastRefusal_;

@@ -30,6 +30,9 @@ struct VirtualHkaSettings {
     // credit and debit notes), in hundredths of a percent: 700 is 7 %.
     std::array<int, 4> taxRates = {0, 700, 1000, 1500};
     VirtualHkaFaults faults;
+    // The port is one program's from OpenFpctrl to CloseFpctrl, as a serial port a vendor
+    // library opens: another program's OpenFpctrl fails meanwhile.
+    bool exclusivePort = false;
     // How long a command waits while another program holds the folder (its command, or its
     // document until it closes) before failing as a printer that does not answer (error 137).
     std::chrono::milliseconds busyWait{3000};
@@ -42,5 +45,6 @@ inline std::filesystem::path virtualHkaStateFile(const std::filesystem::path& fo
 inline std::filesystem::path virtualHkaJournalFile(const std::filesystem::path& folder) { return folder / "hka-journal.txt"; }
 inline std::filesystem::path virtualHkaCommandLog(const std::filesystem::path& folder) { return folder / "hka-commands.log"; }
 inline std::filesystem::path virtualHkaLockFile(const std::filesystem::path& folder) { return folder / "hka-printer.lock"; }
+inline std::filesystem::path virtualHkaPortLockFile(const std::filesystem::path& folder) { return folder / "hka-port.lock"; }
 
 }  // namespace fiscal

@@ -35,6 +35,7 @@ std::unique_ptr<fiscal::HkaLibrary> makeLibrary()
     v.faults.paperOut = s.integer("printer/virtualPaperOut", 0) == 1;
     v.faults.noAnswer = s.integer("printer/virtualNoAnswer", 0) == 1;
     v.faults.portOpenFails = s.integer("printer/virtualPortOpenFails", 0) == 1;
+    v.exclusivePort = s.integer("printer/virtualExclusivePort", 0) == 1;
     v.faults.failAtCommand = s.integer("printer/virtualFailAtCommand", 0);
     v.faults.failError = s.integer("printer/virtualFailError", 96);
     v.faults.loseAnswerAtCommand = s.integer("printer/virtualLoseAnswerAtCommand", 0);

@@ -14,8 +14,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 void setPrinterAnswering(bool answering)
@@ -36,9 +38,8 @@ struct Service {
     }
     QStringList files() const { return QDir(drop()).entryList({"*.txt"}, QDir::Files, QDir::Name); }
 
-    int run(const QStringList& arguments, QString* log = nullptr, bool printerAnswers = true)
+    QProcessEnvironment environment(bool printerAnswers = true) const
     {
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "TARNELKAV_DATABASE"})
             env.remove(name);
@@ -48,7 +49,13 @@ struct Service {
         env.insert("TARNELKAV_WAIT_SCALE", "0");
         env.insert("TARNELKAV_INSTALLATION_TIPOINTERFAZ", "1");
         env.insert("TARNELKAV_PRINTER_VIRTUALNOANSWER", printerAnswers ? "0" : "1");
-        p.setProcessEnvironment(env);
+        env.insert("TARNELKAV_PRINTER_VIRTUALEXCLUSIVEPORT", "1");  // one program at a time, as a real port
+        return env;
+    }
+    int run(const QStringList& arguments, QString* log = nullptr, bool printerAnswers = true)
+    {
+        QProcess p;
+        p.setProcessEnvironment(environment(printerAnswers));
         p.start(TARNELKAV_PROGRAM, arguments);
         EXPECT_TRUE(p.waitForFinished(60000));
         if (log)
@@ -143,4 +150,33 @@ TEST(WaitingPrinter, TheServiceOnceEndsWithStatusOneWhileThePrinterIsAway)
                   "VIRTUAL000001 00000001");
         EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM DIARIOIMPRESION WHERE ESTADO <> 'TERMINADO'").toInt(), 0);
     }
+}
+
+// The packaged service and the closing's Z report on one printer: a service with nothing left
+// to print lets the port go, so the Z report gets the printer (a real port is one program's;
+// the service used to hold it from its first document until it stopped).
+TEST(WaitingPrinter, AnIdleServiceLetsTheZReportHaveThePrinter)
+{
+    Service s;
+    s.write("F1.txt", pipeLine("CLIENTE UNO"), QDateTime::currentDateTime().addSecs(-60));
+    QProcess service;
+    service.setProcessEnvironment(s.environment());
+    service.start(TARNELKAV_PROGRAM, {"--service"});
+    QString log;
+    for (QDeadlineTimer deadline(60000); !log.contains("F1.txt: impreso") && !deadline.hasExpired();) {
+        service.waitForReadyRead(100);
+        log += QString::fromUtf8(service.readAllStandardError());
+    }
+    ASSERT_TRUE(log.contains("F1.txt: impreso")) << log.toStdString();
+
+    QString report;
+    int status = -1;
+    for (int attempt = 0; attempt < 20 && status != 0; ++attempt) {  // the next idle pass, a second on
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        status = s.run({"--report", "z"}, &report);
+    }
+    service.terminate();
+    service.waitForFinished(30000);
+    EXPECT_EQ(status, 0) << report.toStdString();
+    EXPECT_EQ(s.tape().count("REPORTE Z"), 1) << s.tape().toStdString();
 }
