@@ -53,6 +53,11 @@ QString ReimprimirSpooler(int idImpresora, const QString& kind, long long number
         waitService().wait(500);
         if (!exchange.run())
             return "Error. Reimprimiendo Documento.";
+        // A refusal the spooler writes (a number the printer does not have) is said: the
+        // operator otherwise takes it that a copy printed.
+        const std::optional<QStringList> answer = exchange.readAnswer();
+        if (answer && !answer->isEmpty() && answerFields(answer->last()).value(0) == "ERROR")
+            return QString("El documento no se reimprimio: %1").arg(answer->last());
     } catch (const AppError& e) {
         return e.message();
     }

@@ -241,6 +241,8 @@ TEST_F(SpoolerDriver, ReportsAndReprint)
     ASSERT_EQ(ReimprimirSpooler(14, "1", 1), "");
     EXPECT_EQ(request().toStdString(), std::string("<BUSQUEDA_REIMPRESION,1,1,00000001>\r\n"));
     EXPECT_TRUE(journal().contains("COPIA"));
+    const QString unknown = ReimprimirSpooler(14, "1", 99);  // used to be silent
+    EXPECT_TRUE(unknown.startsWith("El documento no se reimprimio: <ERROR,")) << unknown.toStdString();
 
     useSpoolerProgram(path("no-such-spooler"));
     EXPECT_EQ(ReimprimirSpooler(5, "0", 57), "Error. Reimprimiendo Documento.");
