@@ -3,9 +3,9 @@
 // lines and the write-back in the source.
 #include "Database.h"
 #include "OdbcPeers.h"
+#include "ServiceOutput.h"
 #include "SourceTables.h"
 
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -128,11 +128,7 @@ TEST(DatabaseService, StopSignalEndsTheServiceAfterTheDocumentInHand)
     p.setProcessEnvironment(serviceEnvironment(dir, 7, {{"TARNELKAV_WAIT_SCALE", "0.1"}}));
     p.start(TARNELKAV_PROGRAM, {"--service"});
     QString log;
-    for (QDeadlineTimer deadline(60000); !log.contains("T-1: impreso") && !deadline.hasExpired();) {
-        p.waitForReadyRead(100);
-        log += QString::fromUtf8(p.readAllStandardError());
-    }
-    ASSERT_TRUE(log.contains("T-1: impreso")) << log.toStdString();
+    ASSERT_TRUE(waitForLogLine(p, log, "T-1: impreso")) << log.toStdString();
     p.terminate();
     ASSERT_TRUE(p.waitForFinished(60000));
     log += QString::fromUtf8(p.readAllStandardError());

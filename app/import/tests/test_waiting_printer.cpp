@@ -9,12 +9,12 @@
 #include "InterfazFiscal.h"
 #include "PrintJournal.h"
 #include "SentDocument.h"
+#include "ServiceOutput.h"
 #include "Settings.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <thread>
@@ -163,11 +163,7 @@ TEST(WaitingPrinter, AnIdleServiceLetsTheZReportHaveThePrinter)
     service.setProcessEnvironment(s.environment());
     service.start(TARNELKAV_PROGRAM, {"--service"});
     QString log;
-    for (QDeadlineTimer deadline(60000); !log.contains("F1.txt: impreso") && !deadline.hasExpired();) {
-        service.waitForReadyRead(100);
-        log += QString::fromUtf8(service.readAllStandardError());
-    }
-    ASSERT_TRUE(log.contains("F1.txt: impreso")) << log.toStdString();
+    ASSERT_TRUE(waitForLogLine(service, log, "F1.txt: impreso")) << log.toStdString();
 
     QString report;
     int status = -1;
