@@ -343,3 +343,24 @@ TEST(Till, ARefusedLineKeepsTheCursorOnTheCellToCorrect)
     EXPECT_EQ(line.value(0, "CODIGO").toString(), "P1");
     EXPECT_EQ(line.value(0, "CANTIDAD").value<Money>().toString(0), "2");
 }
+
+// Cash with change, less than the total handed over: the rest is another payment, so the
+// cursor waits on a new payment instead of going on to "Guardar".
+TEST(Till, ShortCashLeavesTheCursorOnANewPaymentForTheRest)
+{
+    Till till("FLAGVUELDO = 1");
+    startInvoiceForKnownCustomer(till);
+    till.type("P5");
+    till.enter();
+    till.type("1");
+    till.enter();
+    till.enter();  // the new empty line: on to the payment
+    ASSERT_TRUE(till.focusIn(till.window->paymentsGrid()));
+    till.env.notes.inputAnswers = {QString("2")};
+    till.type("E");
+    till.enter();
+    const Dataset& p = till.model().tbMovimientoPago;
+    ASSERT_EQ(p.value(0, "VALOR").value<Money>().toString(2), "2.00") << till.env.notes.messages.join("|").toStdString();
+    EXPECT_TRUE(till.focusIn(till.window->paymentsGrid()));
+    EXPECT_EQ(p.recordCount(), 2) << "a new payment for the rest";
+}
