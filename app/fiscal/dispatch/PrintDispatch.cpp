@@ -338,7 +338,14 @@ QString ActualizaEnlaces(MovimientoModel& model)
         model.dm().DbPrincipal.scalar("SELECT DOCUMENTO FROM MOVIMIENTO WHERE IDMOVIMIENTO = ?", {id}).toString();
     if (documento == kEnProceso)
         return "Sin numero de documento!";
-    return sourceWriteBack() ? sourceWriteBack()(model) : QString();
+    const QString failure = sourceWriteBack() ? sourceWriteBack()(model) : QString();
+    if (failure.isEmpty())
+        return {};
+    // Said so that nobody prints the document again: it is printed and stored, only the
+    // source waits for its number (the print journal tells it at a later pass).
+    return QString("El documento %1 se imprimio y quedo guardado, pero el origen no recibio su numero; se le "
+                   "volvera a enviar en la proxima pasada, apertura o impresion. Causa: %2")
+        .arg(documento.trimmed(), failure);
 }
 
 namespace {

@@ -422,6 +422,33 @@ TEST(InterfaceTables, APrintThatDoesNotCompleteLeavesTheSourceRowPending)
     }
 }
 
+// The source refuses the printed number: the message says the document printed (so nobody
+// prints it again) and the number reaches the source at a later pass.
+TEST(InterfaceTables, AWriteBackTheSourceRefusesSaysTheDocumentPrinted)
+{
+    Kind7 k;
+    k.add({});
+    k.source.exec("CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'permiso denegado'; END $$ "
+                  "LANGUAGE plpgsql");
+    k.source.exec("CREATE TRIGGER refuse BEFORE UPDATE ON factura_fiscal FOR EACH ROW EXECUTE FUNCTION refuse()");
+    auto d = k.desk();
+    d->tick();
+    EXPECT_EQ(header(*d, "D1", "DOCUMENTO"), "VIRTUAL000001 00000001");
+    const QString all = d->env.notes.messages.join("|");
+    EXPECT_TRUE(all.contains("ERROR: El documento VIRTUAL000001 00000001 se imprimio y quedo guardado, pero el "
+                             "origen no recibio su numero"))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains("permiso denegado")) << "the source's own reason";
+    EXPECT_FALSE(all.contains("ERROR: ERROR")) << all.toStdString();
+    EXPECT_EQ(k.flags("D1"), QStringList{"0"});
+
+    k.source.exec("DROP TRIGGER refuse ON factura_fiscal");
+    d->open();
+    d->tick();
+    EXPECT_EQ(k.flags("D1"), QStringList{"1"}) << d->env.notes.messages.join("|").toStdString();
+    EXPECT_EQ(d->count("SELECT COUNT(*) FROM MOVIMIENTO WHERE DOCUMENTO <> 'EN PROCESO'"), 1) << "printed once";
+}
+
 TEST(InterfaceTables, ATickWhileTheOperatorTypesAnotherTransactionWaits)
 {
     Kind7 k;
