@@ -36,7 +36,10 @@ void MovimientoModel::installHeaderRules()
         emit referenceFieldsChanged(true);
     };
     // An empty text is no customer name.
-    h.beforePost = [](Dataset& d) {
+    h.beforePost = [this](Dataset& d) {
+        // The print stores its number in the capture it read, checked at the server then.
+        if (d.text("DOCUMENTO") == kEnProceso)
+            requireCaptureStillStored();
         if (d.text("NOMBRECLIENTE").trimmed().isEmpty())
             d.setValue("NOMBRECLIENTE", QVariant());
     };
@@ -61,7 +64,11 @@ void MovimientoModel::installHeaderRules()
         tbMovimientoPago.cancel();
         dm_.tbCliente->cancel();
     };
-    h.afterPost = [this](Dataset&) { ensureQuickPayment(); };
+    h.afterPost = [this](Dataset& d) {
+        if (d.text("DOCUMENTO") == kEnProceso && d.text("PUESTO") == desk_)
+            holdCapture(d.value("IDMOVIMIENTO").toLongLong());
+        ensureQuickPayment();
+    };
     h.afterDelete = [this](Dataset&) { ensureQuickPayment(); };
 
     h.setFieldChangeHandler("TRANSACCION", [this](Dataset&) { applyKindRules(); });

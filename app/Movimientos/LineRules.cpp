@@ -75,7 +75,10 @@ void MovimientoModel::installLineRules()
     };
     l.beforeInsert = onlyInCapture;
     l.beforeEdit = onlyInCapture;
-    l.beforeDelete = onlyInCapture;
+    l.beforeDelete = [this, onlyInCapture](Dataset& d) {
+        onlyInCapture(d);
+        requireCaptureStillStored();
+    };
     // Up from a new line with nothing typed drops it, as leaving the grid does.
     l.beforeScroll = [this](Dataset& d) {
         if (currentRowBlank(Grid::Lines))
@@ -139,6 +142,7 @@ void MovimientoModel::installLineRules()
         d.setValue("ARANCEL", QVariant::fromValue(value->units() > 0 ? *value : Money()));
     });
     l.beforePost = [this](Dataset& d) {
+        requireCaptureStillStored();
         const Money precio = d.money("PRECIO");
         const Money cantidad = d.money("CANTIDAD");
         if (idImpresora_ == 14 && !quick_ && precio.toLongDouble() * cantidad.toLongDouble() <= 0)

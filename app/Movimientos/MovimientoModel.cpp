@@ -1,5 +1,6 @@
 #include "MovimientoModel.h"
 
+#include "CaptureClaims.h"
 #include "Notifier.h"
 #include "Rounding.h"
 #include "Settings.h"
@@ -87,8 +88,43 @@ void MovimientoModel::setEditingActions() { setActions(false, tipoInterfaz_ > 0,
 
 bool MovimientoModel::headerInCapture() const
 {
+    // Another program of this desk (a second window, the print service) may hold another
+    // capture of the desk: reached through the look-up, it is shown, never changed.
     return !tbMovimiento.isEmpty() && tbMovimiento.text("DOCUMENTO") == kEnProceso &&
-           tbMovimiento.text("PUESTO") == desk_;
+           tbMovimiento.text("PUESTO") == desk_ &&
+           (tbMovimiento.state() == Dataset::State::Insert ||
+            tbMovimiento.value("IDMOVIMIENTO").toLongLong() == heldCapture_);
+}
+
+void MovimientoModel::holdCapture(qlonglong idMovimiento)
+{
+    if (heldCapture_ == idMovimiento)
+        return;
+    claimCapture(dm_.DbPrincipal, idMovimiento);
+    heldCapture_ = idMovimiento;
+}
+
+void MovimientoModel::requireCaptureStillStored()
+{
+    if (tbMovimiento.state() == Dataset::State::Insert || heldCapture_ == 0)
+        return;
+    const int stored = dm_.DbPrincipal
+                           .scalar("SELECT COUNT(*) FROM MOVIMIENTO WHERE IDMOVIMIENTO = ? AND DOCUMENTO = ? AND "
+                                   "PUESTO = ?",
+                                   {heldCapture_, kEnProceso, desk_})
+                           .toInt();
+    if (stored > 0)
+        return;
+    // Printed or deleted by another program: nothing typed here may land in that row.
+    heldCapture_ = 0;
+    tbMovimiento.cancel();
+    gotoMovimiento(lastHeaderKey());
+    setActions(true, false, false, false);
+    notifier().message("Esta transaccion ya no esta en proceso: otro programa de este puesto (otra ventana o el "
+                       "servicio de impresion) la imprimio o la elimino. Lo ultimo que escribio no se guardo; "
+                       "revise el documento y empiece uno nuevo si hace falta.",
+                       Notifier::Kind::Error);
+    throw EAbort();
 }
 
 qlonglong MovimientoModel::lastHeaderKey() const
@@ -135,29 +171,45 @@ void MovimientoModel::open()
 
     if (settlePrintJournal)
         settlePrintJournal(*this);
-    const qlonglong last = lastHeaderKey();
-    cleanUpInterruptedCaptures(last);
-    gotoMovimiento(lastHeaderKey());
+    const qlonglong resumable = cleanUpInterruptedCaptures();
+    gotoMovimiento(resumable ? resumable : lastHeaderKey());
     tbMovimientoDetalle.open();
     tbMovimientoPago.open();
     setActions(true, false, false, false);
-    if (headerInCapture())
-        resumeCapture();
+    if (resumable)
+        resumeCapture(resumable);
     if (startImportTimers && (nuevo_ || tbMovimiento.isEditing()))
         startImportTimers(*this);
 }
 
-// A capture of this desk that is not its last header was left by an interrupted run. The
-// last header's own capture is kept so that it can be resumed. Other desks' captures are
-// theirs: they may be typing them right now.
-void MovimientoModel::cleanUpInterruptedCaptures(qlonglong lastHeader)
+// A capture of this desk that no running program holds was left by an interrupted run, or
+// kept when its window closed. The newest is resumed, even when the desk's print service
+// printed documents after it; older ones are dropped. A capture another program holds (a
+// second window, the print service of this desk) and other desks' captures are left alone:
+// they may be typed right now.
+qlonglong MovimientoModel::cleanUpInterruptedCaptures()
 {
-    dm_.ExecuteSQL("DELETE FROM MOVIMIENTO WHERE DOCUMENTO = ? AND PUESTO = ? AND IDMOVIMIENTO <> ?",
-                   {kEnProceso, desk_, lastHeader});
+    const QSet<qlonglong> held = capturesHeldElsewhere(dm_.DbPrincipal);
+    QSqlQuery q = dm_.DbPrincipal.exec(
+        "SELECT IDMOVIMIENTO FROM MOVIMIENTO WHERE DOCUMENTO = ? AND PUESTO = ? ORDER BY IDMOVIMIENTO DESC",
+        {kEnProceso, desk_});
+    qlonglong newest = 0;
+    while (Database::next(q)) {
+        const qlonglong id = q.value(0).toLongLong();
+        if (held.contains(id))
+            continue;
+        if (newest == 0)
+            newest = id;
+        else
+            dm_.ExecuteSQL("DELETE FROM MOVIMIENTO WHERE IDMOVIMIENTO = ? AND DOCUMENTO = ? AND PUESTO = ?",
+                           {id, kEnProceso, desk_});
+    }
+    return newest;
 }
 
-void MovimientoModel::resumeCapture()
+void MovimientoModel::resumeCapture(qlonglong idMovimiento)
 {
+    holdCapture(idMovimiento);
     if (verificarImpresora && idImpresora_ >= 1 && idImpresora_ <= 4) {
         const QString problem = verificarImpresora(idImpresora_);
         if (!problem.isEmpty()) {

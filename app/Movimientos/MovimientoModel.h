@@ -165,8 +165,14 @@ private:
     void installPaymentRules();
     void setActions(bool nuevo, bool importar, bool imprimir, bool cancelar);
     void setEditingActions();
-    void cleanUpInterruptedCaptures(qlonglong lastHeader);
-    void resumeCapture();
+    // Deletes the desk's captures no running program holds, all but the newest, which it
+    // returns (0 when there is none) to be resumed.
+    qlonglong cleanUpInterruptedCaptures();
+    void resumeCapture(qlonglong idMovimiento);
+    // Marks the header as this model's capture, held until the next one.
+    void holdCapture(qlonglong idMovimiento);
+    // Throws EAbort, after leaving it, when the capture is no longer this desk's at the server.
+    void requireCaptureStillStored();
     void storeHeader();
     Dataset& gridDataset(Grid grid);
     const Dataset& gridDataset(Grid grid) const;
@@ -174,7 +180,7 @@ private:
     void deleteCurrentTransaction();
     void ensureQuickPayment();
     void quickInvoicingNuevo();
-    // The current header is this desk's capture.
+    // The current header is the capture this model stores (new, or stored and held by it).
     bool headerInCapture() const;
     qlonglong lastHeaderKey() const;
     qlonglong nextHeaderKey() const;
@@ -184,6 +190,7 @@ private:
 
     TdmGeneral& dm_;
     QString desk_;  // the desk whose captures this model sees
+    qlonglong heldCapture_ = 0;  // the capture this model stored or resumed
     int idImpresora_ = 0;
     bool quick_ = false;
     bool tresDecimales_ = false;

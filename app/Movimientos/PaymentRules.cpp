@@ -24,7 +24,10 @@ void MovimientoModel::installPaymentRules()
             throw EAbort();
     };
     p.beforeEdit = onlyInCapture;
-    p.beforeDelete = onlyInCapture;
+    p.beforeDelete = [this, onlyInCapture](Dataset& d) {
+        onlyInCapture(d);
+        requireCaptureStillStored();
+    };
     p.beforeScroll = [this](Dataset& d) {
         if (currentRowBlank(Grid::Payments))
             d.cancel();
@@ -59,6 +62,7 @@ void MovimientoModel::installPaymentRules()
         d.post();
     });
     p.beforePost = [this](Dataset& d) {
+        requireCaptureStillStored();
         d.setValue("VALOR", QVariant::fromValue(RoundHalfUp(2, d.money("VALOR"))));
         if (d.money("VALOR") <= Money() && !quick_) {
             notifier().message("ERROR: Valor no puede ser menor o igual que cero.", Notifier::Kind::Error);

@@ -163,6 +163,8 @@ int main(int argc, char** argv)
         QString reply;
         try {
             reply = desk.run(words);
+        } catch (const EAbort&) {
+            reply = "error|" + desk.toldError();
         } catch (const AppError& e) {
             reply = "error|" + e.message();
         }

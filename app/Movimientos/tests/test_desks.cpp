@@ -138,6 +138,75 @@ TEST_F(Desks, ADeskKilledInTheMiddleOfACaptureFindsExactlyItsOwnCaptureAgain)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM MOVIMIENTODETALLE WHERE IDMOVIMIENTO = ?", {idB}).toInt(), 2);
 }
 
+// The window and the print service of one desk (here two programs of desk A, sharing its
+// data folder and printer): what one of them holds is never resumed, deleted or written by
+// the other, and a capture nobody holds is resumed even below newer documents.
+TEST_F(Desks, TwoProgramsOfOneDeskLeaveEachOthersCaptureAlone)
+{
+    auto window = desk("A");
+    const QString typed = window->ok("nuevo 1 8-111 EN LA VENTANA").value(1);
+    window->ok("linea A1 1 2.00");
+
+    auto service = desk("A", false);
+    EXPECT_EQ(service->ok("abrir").value(4), "0") << "the window's capture is not resumed";
+    const QStringList refused = service->send("nuevo 1 8-222 DEL SERVICIO");
+    EXPECT_EQ(refused.value(0), "error");
+    EXPECT_TRUE(refused.value(1).startsWith("Ya hay una transaccion de este tipo en proceso en este puesto"))
+        << refused.join('|').toStdString();
+    const QString note = service->ok("nuevo 2 8-333 NOTA DEL SERVICIO").value(1);
+    service->ok("linea S1 1 1.00");
+    service->ok("pago");
+    EXPECT_TRUE(service->ok("guardar").value(1).endsWith(" 00000001"));
+
+    EXPECT_EQ(window->ok("linea A2 1 3.00").value(1), "5.35");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM MOVIMIENTODETALLE WHERE IDMOVIMIENTO = ?", {typed}).toInt(), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM MOVIMIENTODETALLE WHERE IDMOVIMIENTO = ?", {note}).toInt(), 1);
+
+    // The window goes down: its capture, now below the service's printed note, is nobody's
+    // and comes back whole at its next opening.
+    ASSERT_TRUE(window->kill());
+    window->restart();
+    EXPECT_EQ(window->ok("abrir"), (QStringList{"ok", typed, "EN PROCESO", "2", "1"}));
+    window->ok("pago");
+    const QString printed = window->ok("guardar").value(1);
+    EXPECT_EQ(printed, window->serial() + " 00000001") << "the desk's first invoice";
+    EXPECT_EQ(scalar("SELECT DOCUMENTO || ' ' || TOTAL FROM MOVIMIENTO WHERE IDMOVIMIENTO = ?", {typed}).toString(),
+              printed + " 5.35");
+}
+
+// A capture that stopped being this desk's (printed or removed behind the window's back)
+// takes nothing more of what the window types.
+TEST_F(Desks, AWindowWritesNothingIntoARowThatIsNoLongerItsCapture)
+{
+    auto a = desk("A");
+    const QString id = a->ok("nuevo 1 8-111 CAPTURA").value(1);
+    a->ok("linea A1 1 2.00");
+    db_.exec("UPDATE MOVIMIENTO SET DOCUMENTO = 'OTRO 00000009' WHERE IDMOVIMIENTO = ?", {id});
+
+    const QStringList refused = a->send("linea A2 1 3.00");
+    EXPECT_EQ(refused.value(0), "error");
+    EXPECT_TRUE(refused.value(1).startsWith("Esta transaccion ya no esta en proceso")) << refused.join('|').toStdString();
+    EXPECT_EQ(a->send("pago").value(0), "error") << "the window left that row";
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM MOVIMIENTODETALLE WHERE IDMOVIMIENTO = ?", {id}).toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM MOVIMIENTOPAGO WHERE IDMOVIMIENTO = ?", {id}).toInt(), 0);
+    EXPECT_EQ(a->ok("nuevo 1 8-112 SIGUIENTE").value(0), "ok") << "the window goes on with a new document";
+}
+
+// Three desks sell to the same new customer at the same moments: the customer is stored
+// once and every document prints.
+TEST_F(Desks, ThreeDesksSellingToTheSameNewCustomerAtOnceAllPrint)
+{
+    constexpr int kDocuments = 10;
+    std::vector<std::unique_ptr<Desk>> desks;
+    for (const char* name : {"A", "B", "C"})
+        desks.push_back(desk(name));
+    for (auto& d : desks)
+        d->post(QString("facturas %1 1 MISMO").arg(kDocuments));
+    for (auto& d : desks)
+        EXPECT_EQ(d->answer().mid(0, 2), (QStringList{"ok", QString::number(kDocuments)}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CLIENTE WHERE IDT STARTING WITH 'MISMO-'").toInt(), kDocuments);
+}
+
 TEST_F(Desks, KeysStayUniqueWithThreeDesksStoringAtOnce)
 {
     constexpr int kDocuments = 20, kLines = 4;

@@ -219,13 +219,19 @@ void checkPayments(MovimientoModel& model)
 // A customer not yet known by identification or name is added to the customers. The final
 // consumer ("C/F") is anyone: its row gets no one's name or address, since every later
 // capture with that code takes them from it and would print a stranger's address.
+bool customerKnown(MovimientoModel& model)
+{
+    const Dataset& h = model.tbMovimiento;
+    QSqlQuery known = model.dm().DbPrincipal.exec("SELECT FIRST 1 1 FROM CLIENTE WHERE IDT = ? OR NOMBRE = ?",
+                                                  {h.value("IDT"), h.value("NOMBRECLIENTE")});
+    return Database::next(known);
+}
+
 void ensureCustomer(MovimientoModel& model)
 {
     TdmGeneral& dm = model.dm();
     Dataset& h = model.tbMovimiento;
-    QSqlQuery known = dm.DbPrincipal.exec("SELECT FIRST 1 1 FROM CLIENTE WHERE IDT = ? OR NOMBRE = ?",
-                                          {h.value("IDT"), h.value("NOMBRECLIENTE")});
-    if (Database::next(known))
+    if (customerKnown(model))
         return;
     const bool anyone = h.text("IDT").trimmed().compare("C/F", Qt::CaseInsensitive) == 0;
     const QVariant nombre = anyone ? QVariant("CONSUMIDOR FINAL") : h.value("NOMBRECLIENTE");
@@ -239,7 +245,15 @@ void ensureCustomer(MovimientoModel& model)
     c.setValue("NOMBRE", nombre);
     c.setValue("RAZONSOCIAL", nombre);
     c.setValue("IDCLASIFICACIONCLIENTE", 1);
-    c.post();
+    try {
+        c.post();
+    } catch (const DbError& e) {
+        // Another desk sold to the same new customer a moment ago and stored it first.
+        c.cancel();
+        if (e.kind() == DbError::Kind::UniqueViolation && customerKnown(model))
+            return;
+        throw;
+    }
     h.setValue("IDCLIENTE", c.value("IDCLIENTE"));
     h.post();
     h.edit();

@@ -1,5 +1,6 @@
 #include "PrintReconciliation.h"
 
+#include "CaptureClaims.h"
 #include "Database.h"
 #include "JournalSource.h"
 #include "MovimientoModel.h"
@@ -186,8 +187,13 @@ ReconcileOutcome reconcilePrintJournal(const Database& db, int idImpresora)
     ReconcileOutcome out;
     PrintJournal journal(db);
     const QVector<JournalEntry> open = journal.unfinished();
+    // A document another program of this desk is printing right now (the window beside the
+    // print service) is that program's to finish.
+    const QSet<qlonglong> held = capturesHeldElsewhere(db);
     std::optional<CounterReading> reading;
     for (JournalEntry e : open) {
+        if (held.contains(e.idMovimiento))
+            continue;
         if (e.state == JournalState::Sending) {
             if (!reading)
                 reading = readPrinterCounters(idImpresora);
