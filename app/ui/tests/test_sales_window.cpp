@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QProcess>
 #include <QTabWidget>
@@ -250,5 +251,33 @@ TEST_F(SalesWindow, ASavedLayoutKeepsItsGroups)
     EXPECT_EQ(grid->model()->groupColumns(), QVector<int>{0});
     grid->layoutMenu().applyLayout(1);
     EXPECT_EQ(grid->model()->groupColumns(), (QVector<int>{name, 0}));
+}
+
+TEST_F(SalesWindow, SumsOfTenMillionAndMoreShowEveryDigit)
+{
+    const QDate today = QDate::currentDate();
+    const qint64 big = data.document({today, 1, "F-2", "CLIENTE GRANDE", "9999999.99", "0", "9999999.99"});
+    data.payment(big, 1, "9999999.99");
+    const qint64 more = data.document({today, 1, "F-3", "CLIENTE GRANDE", "120103.95", "0", "120103.95"});
+    data.payment(more, 1, "120103.95");
+    TfconsVentasPorFactura* w = openSales();
+    ASSERT_TRUE(w);
+    press("Obtener Datos (F9)");
+    ReportGrid* grid = w->grid(SalesTab::Detallado);
+    const int total = grid->model()->table().columnOf("TOTAL");
+    FooterRow* footer = grid->footerRow();
+    ASSERT_EQ(footer->text(total), "10,120,119.99");  // 26.75 - 10.70 + 9,999,999.99 + 120,103.95
+    EXPECT_EQ(footer->shownText(total), "10,120,119.99");
+    QTreeView* view = grid->view();
+    EXPECT_GE(view->columnWidth(total), QFontMetrics(view->font()).horizontalAdvance("9,999,999.99"))
+        << "the widest amount of the column fits too";
+
+    // Narrowed by hand, the sum is visibly cut and whole in its tooltip.
+    view->header()->resizeSection(total, 40);
+    EXPECT_TRUE(footer->shownText(total).endsWith(QChar(0x2026))) << footer->shownText(total).toStdString();
+    bool tooltip = false;
+    for (const QWidget* cell : footer->findChildren<QWidget*>())
+        tooltip = tooltip || cell->toolTip() == "10,120,119.99";
+    EXPECT_TRUE(tooltip);
 }
 }  // namespace
