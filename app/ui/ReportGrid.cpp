@@ -99,6 +99,7 @@ ReportGrid::ReportGrid(const ReportColumns& columns, const QString& programFolde
                                  {[this] { return currentLayout(); }, [this](const LayoutLine& l) { applyLayout(l); }});
     layoutMenu_->attachTo(view_->viewport());
     layoutMenu_->attachTo(header);
+    layoutMenu_->attachKeysTo(view_);
     followFirstShownColumn();
     afterReset();
 }

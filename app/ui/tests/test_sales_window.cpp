@@ -20,10 +20,13 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QMenu>
 #include <QProcess>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -279,5 +282,68 @@ TEST_F(SalesWindow, SumsOfTenMillionAndMoreShowEveryDigit)
     for (const QWidget* cell : footer->findChildren<QWidget*>())
         tooltip = tooltip || cell->toolTip() == "10,120,119.99";
     EXPECT_TRUE(tooltip);
+}
+
+TEST_F(SalesWindow, F6AndShiftF6GoRoundTheMenuTheRibbonAndTheWindow)
+{
+    TfconsVentasPorFactura* w = openSales();
+    ASSERT_TRUE(w);
+    QApplication::setActiveWindow(ui.window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ui.window.get()));
+    QTreeView* grid = w->grid(SalesTab::Detallado)->view();
+    grid->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    QWidget* ribbon = ui.window->menuWidget();
+    auto inRibbon = [ribbon] { return ribbon->isAncestorOf(QApplication::focusWidget()); };
+    auto f6 = [](Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, modifiers);
+    };
+
+    f6(Qt::NoModifier);
+    EXPECT_EQ(QApplication::focusWidget(), ui.window->menuTree());
+    f6(Qt::NoModifier);
+    EXPECT_TRUE(inRibbon());
+    // In the ribbon Tab walks its buttons; "Filtros" works on the window left behind.
+    auto onFiltros = [this] {
+        const auto* button = qobject_cast<QToolButton*>(QApplication::focusWidget());
+        return button && button->defaultAction() == command("Filtros");
+    };
+    for (int tab = 0; tab < 30 && inRibbon() && !onFiltros(); ++tab)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(onFiltros());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(w->grid(SalesTab::Detallado)->filterRow()->isHidden());
+    f6(Qt::NoModifier);
+    EXPECT_EQ(QApplication::focusWidget(), grid) << "back where the keys were";
+
+    f6(Qt::ShiftModifier);
+    EXPECT_TRUE(inRibbon());
+    f6(Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), ui.window->menuTree());
+    f6(Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+}
+
+TEST_F(SalesWindow, TheMenuKeyAndShiftF10OpenTheSavedViewsOfTheFocusedGrid)
+{
+    TfconsVentasPorFactura* w = openSales();
+    ASSERT_TRUE(w);
+    QApplication::setActiveWindow(ui.window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ui.window.get()));
+    ReportGrid* grid = w->grid(SalesTab::Detallado);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_Menu, Qt::NoModifier}, {Qt::Key_F10, Qt::ShiftModifier}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        grid->view()->setFocus();
+        QTest::keyClick(grid->view(), k.key, k.modifiers);
+        QMenu* menu = grid->layoutMenu().menu();
+        EXPECT_TRUE(menu->isVisible());
+        EXPECT_EQ(menu->actions().first()->text(), "Agregar Vista Actual");
+        menu->close();
+    }
+    EXPECT_TRUE(ui.opened.isEmpty()) << "Shift+F10 is not the web export (F10)";
 }
 }  // namespace
