@@ -390,8 +390,14 @@ void MovimientoModel::appendPayment(int idFormaPago, const Money& valor, const Q
 {
     enterPaymentsGrid();
     Dataset& p = tbMovimientoPago;
-    if (p.state() != Dataset::State::Insert)
+    if (quick_ && !p.isEditing() && !p.isEmpty()) {
+        // Quick invoicing holds one payment from "Nuevo" on and refuses a second: the
+        // imported payment takes the place of the preset one.
+        p.first();
+        p.edit();
+    } else if (p.state() != Dataset::State::Insert) {
         p.append();
+    }
     p.setValue("IDFORMAPAGO", idFormaPago);
     p.setValue("VALOR", QVariant::fromValue(valor));
     if (!observacion.isEmpty())

@@ -93,7 +93,8 @@ public:
         QVariant descuento = 0;
     };
     void appendLine(const Line& line);
-    // Stores one payment of the given form and amount (an importer may add a remark).
+    // Stores one payment of the given form and amount (an importer may add a remark). With
+    // quick invoicing it fills the transaction's one payment instead.
     void appendPayment(int idFormaPago, const Money& valor, const QString& observacion = {});
     // A line being typed is stored when it has a description, else dropped; a payment
     // being typed is stored when its amount is above zero, else dropped.

@@ -1,6 +1,7 @@
 #include "HandOff.h"
 
 #include "ConversionRules.h"
+#include "Errors.h"
 #include "MovimientoModel.h"
 #include "TdmGeneral.h"
 
@@ -29,6 +30,12 @@ void fillTransaction(MovimientoModel& model, const ImportedDocument& doc)
     model.settlePendingLine();
     if (!doc.payments)
         return;
-    for (const ImportedPayment& p : doc.payments(h.money("TOTAL")))
+    const QVector<ImportedPayment> payments = doc.payments(h.money("TOTAL"));
+    if (model.quickInvoicing() && payments.size() > 1)
+        throw AppError(QString("Con facturacion rapida (EMPRESA.FLAGFACTURACIONRAPIDA = 1) un documento lleva un solo "
+                               "pago y este trae %1. Desactive \"Autocompletar datos en Mov. de FV/NC\" en Empresa "
+                               "para imprimirlo.")
+                           .arg(payments.size()));
+    for (const ImportedPayment& p : payments)
         model.appendPayment(p.idFormaPago, p.valor, p.observacion);
 }

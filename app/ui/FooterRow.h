@@ -2,7 +2,7 @@
 // The footer of a grid: one cell under each column, showing that column's summary.
 #include "ColumnAlignedRow.h"
 
-class QLabel;
+class FooterCell;
 class QTreeView;
 
 class FooterRow : public ColumnAlignedRow {
@@ -14,7 +14,12 @@ public:
     void rebuild();
     void setText(int column, const QString& text, Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter);
     QString text(int column) const;
+    // The width the cell of `column` needs to show its whole text.
+    int neededWidth(int column) const;
+    // The text as the cell shows it now: whole, or cut with "…" when its column is too
+    // narrow (the whole text is then the cell's tooltip).
+    QString shownText(int column) const;
 
 private:
-    QVector<QLabel*> cells_;
+    QVector<FooterCell*> cells_;
 };

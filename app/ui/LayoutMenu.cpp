@@ -3,7 +3,9 @@
 #include "Errors.h"
 #include "Notifier.h"
 
+#include <QAbstractItemView>
 #include <QActionGroup>
+#include <QKeyEvent>
 #include <QFile>
 #include <QHeaderView>
 
@@ -60,6 +62,24 @@ void LayoutMenu::attachTo(QWidget* widget)
     widget->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(widget, &QWidget::customContextMenuRequested, this,
             [this, widget](const QPoint& at) { menu_->popup(widget->mapToGlobal(at)); });
+}
+
+void LayoutMenu::attachKeysTo(QAbstractItemView* view) { view->installEventFilter(this); }
+
+bool LayoutMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* view = qobject_cast<QAbstractItemView*>(watched);
+    if (!view || event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool menuKey = key->key() == Qt::Key_Menu && key->modifiers() == Qt::NoModifier;
+    const bool shiftF10 = key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier;
+    if (!menuKey && !shiftF10)
+        return QObject::eventFilter(watched, event);
+    const QRect cell = view->visualRect(view->currentIndex());
+    const QPoint at = cell.isValid() ? cell.bottomLeft() : QPoint(0, 0);
+    menu_->popup(view->viewport()->mapToGlobal(at));
+    return true;
 }
 
 void LayoutMenu::run(const std::function<void()>& command)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class QAbstractItemView;
 class QActionGroup;
 class QHeaderView;
 
@@ -33,6 +34,9 @@ public:
 
     // Opens the menu on a right click or the menu key on these widgets.
     void attachTo(QWidget* widget);
+    // Opens the menu with the menu key or Shift+F10 while `view` has the focus, at its
+    // current cell.
+    void attachKeysTo(QAbstractItemView* view);
     GridLayouts& layouts() { return *layouts_; }
     QMenu* menu() const { return menu_; }
     QStringList radioEntries() const;
@@ -43,6 +47,9 @@ public:
     void eliminarVistaSeleccionada();
     // Applies a saved layout at once and selects its radio entry.
     void applyLayout(int line);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fillRadioList(const QStringList& names, int selected);

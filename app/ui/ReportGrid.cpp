@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -98,6 +99,7 @@ ReportGrid::ReportGrid(const ReportColumns& columns, const QString& programFolde
                                  {[this] { return currentLayout(); }, [this](const LayoutLine& l) { applyLayout(l); }});
     layoutMenu_->attachTo(view_->viewport());
     layoutMenu_->attachTo(header);
+    layoutMenu_->attachKeysTo(view_);
     followFirstShownColumn();
     afterReset();
 }
@@ -114,6 +116,7 @@ void ReportGrid::afterReset()
 {
     expandAllGroups();
     updateFooter();
+    widenNumberColumnsToFit();
     empty_->setVisible(model_->dataRowCount() == 0);
     empty_->resize(view_->viewport()->size());
 }
@@ -128,6 +131,25 @@ void ReportGrid::updateFooter()
                                                                 columns[c].format.isEmpty() ? "#,##0.00"
                                                                                             : columns[c].format)
                                                  : QString());
+}
+
+void ReportGrid::widenNumberColumnsToFit()
+{
+    // An amount cut to its right-hand digits reads as another amount: a number column is
+    // widened to show its sum and its widest value whole (never narrowed).
+    const ReportColumns& columns = model_->reportColumns();
+    QHeaderView* header = view_->header();
+    const QFontMetrics metrics(view_->font());
+    const int cellMargins = 2 * (view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1) + 2;
+    for (int c = 0; c < columns.size(); ++c) {
+        if (columns[c].type != ReportColumnType::Number || header->isSectionHidden(c))
+            continue;
+        int needed = footer_->neededWidth(c);
+        for (const QString& text : model_->extremeTexts(c))
+            needed = qMax(needed, metrics.horizontalAdvance(text) + cellMargins);
+        if (header->sectionSize(c) < needed)
+            header->resizeSection(c, needed);
+    }
 }
 
 void ReportGrid::setEmptyText(const QString& text) { empty_->setText(text); }

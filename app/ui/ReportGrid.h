@@ -50,6 +50,7 @@ protected:
 private:
     void afterReset();
     void updateFooter();
+    void widenNumberColumnsToFit();
     void followFirstShownColumn();
     void applyLayout(const LayoutLine& layout);
 

@@ -18,6 +18,7 @@ TcxGridOrsin::TcxGridOrsin(Dataset* dataset, const QVector<DatasetColumn>& colum
                                   }});
     layoutMenu_->attachTo(view()->viewport());
     layoutMenu_->attachTo(view()->horizontalHeader());
+    layoutMenu_->attachKeysTo(view());
 }
 
 QVector<ColumnLayout> TcxGridOrsin::currentLayout() const

@@ -36,6 +36,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <iterator>
 
 namespace {
 QString notYetAvailable(const QString& caption)
@@ -89,16 +90,19 @@ TfgenMenu::TfgenMenu(TdmGeneral& dm, QWidget* parent) : QMainWindow(parent), dm_
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
-    setMenuWidget(buildRibbon());
+    ribbon_ = buildRibbon();
+    setMenuWidget(ribbon_);
 
     auto* dock = new QDockWidget(this);
     dock->setObjectName("panelIzquierdo");
     dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     dock->setTitleBarWidget(new QWidget(dock));
-    dock->setWidget(buildLeftPane());
+    leftPane_ = buildLeftPane();
+    dock->setWidget(leftPane_);
     addDockWidget(Qt::LeftDockWidgetArea, dock);
     buildStatusBar();
     buildClipboardCommands();
+    buildPartKeys();
     auto* closeChild = new QAction("Cerrar ventana", this);
     closeChild->setShortcut(QKeySequence("Ctrl+F4"));
     closeChild->setShortcutContext(Qt::WindowShortcut);
@@ -341,6 +345,85 @@ void TfgenMenu::buildClipboardCommands()
             QMetaObject::invokeMethod(focus, slot.constData());
         });
         addAction(a);
+    }
+}
+
+void TfgenMenu::buildPartKeys()
+{
+    // A child window keeps Tab and Ctrl+Tab to itself; these keys reach the menu and the
+    // ribbon from anywhere in the window and come back.
+    const struct {
+        const char* caption;
+        QKeySequence key;
+        bool forward;
+    } keys[] = {{"Siguiente Panel (F6)", Qt::Key_F6, true}, {"Panel Anterior (Mayus+F6)", QKeySequence("Shift+F6"), false}};
+    for (const auto& k : keys) {
+        auto* a = new QAction(k.caption, this);
+        a->setShortcut(k.key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, [this, forward = k.forward] { focusNextPart(forward); });
+        addAction(a);
+    }
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now)
+            return;
+        if (partOf(now) == Part::Ribbon)
+            lastInRibbon_ = now;
+        else if (partOf(now) == Part::Child)
+            lastInChild_ = now;
+    });
+}
+
+TfgenMenu::Part TfgenMenu::partOf(const QWidget* widget) const
+{
+    if (widget && ribbon_->isAncestorOf(widget))
+        return Part::Ribbon;
+    if (widget && mdi_->isAncestorOf(widget))
+        return Part::Child;
+    return Part::Menu;
+}
+
+namespace {
+// The first widget inside `container` that Tab would stop at.
+QWidget* firstTabStop(QWidget* container)
+{
+    for (QWidget* w = container->nextInFocusChain(); w && w != container; w = w->nextInFocusChain())
+        if (container->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled())
+            return w;
+    return nullptr;
+}
+
+bool canTakeFocus(const QWidget* w) { return w && w->isVisible() && w->isEnabled(); }
+}
+
+QWidget* TfgenMenu::focusTarget(Part part) const
+{
+    switch (part) {
+    case Part::Menu: return tree_->isVisible() ? tree_ : firstTabStop(leftPane_);
+    case Part::Ribbon: return canTakeFocus(lastInRibbon_) ? lastInRibbon_.data() : firstTabStop(ribbon_);
+    case Part::Child: {
+        QMdiSubWindow* active = mdi_->activeSubWindow();
+        if (!active || !active->widget())
+            return nullptr;
+        if (canTakeFocus(lastInChild_) && active->isAncestorOf(lastInChild_))
+            return lastInChild_;
+        return firstTabStop(active->widget());
+    }
+    }
+    return nullptr;
+}
+
+void TfgenMenu::focusNextPart(bool forward)
+{
+    static const Part order[] = {Part::Menu, Part::Ribbon, Part::Child};
+    const int count = static_cast<int>(std::size(order));
+    int at = static_cast<int>(partOf(QApplication::focusWidget()));
+    for (int step = 1; step < count; ++step) {
+        at = (at + (forward ? 1 : count - 1)) % count;
+        if (QWidget* target = focusTarget(order[at])) {
+            target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
     }
 }
 

@@ -42,6 +42,9 @@ public:
     Dataset* currentDataset() const;
     void SetColorScheme(const QString& name);
     void toggleMinimizedRibbon();
+    // F6 / Shift+F6: the keys go on to the next (previous) part of the window: the menu
+    // tree, the ribbon, the active child window.
+    void focusNextPart(bool forward);
     // Once a second: the clock, and the open windows list when their number changed.
     void tick();
 
@@ -64,9 +67,15 @@ private:
     void rebuildWindowList();
     void arrange(Qt::Orientation orientation);
     void openTutorial();
+    void buildPartKeys();
+    enum class Part { Menu, Ribbon, Child };
+    Part partOf(const QWidget* widget) const;
+    QWidget* focusTarget(Part part) const;
 
     TdmGeneral& dm_;
     QMdiArea* mdi_;
+    QWidget* ribbon_ = nullptr;
+    QWidget* leftPane_ = nullptr;
     QTreeWidget* tree_ = nullptr;
     QListWidget* windowList_ = nullptr;
     QHash<NavigatorCommands::Command, QAction*> navigator_;
@@ -77,4 +86,6 @@ private:
     QTimer* timer_;
     QPointer<Dataset> watched_;
     int listedWindows_ = -1;
+    // Where the keys were last in the ribbon and in a child window, to go back there.
+    QPointer<QWidget> lastInRibbon_, lastInChild_;
 };

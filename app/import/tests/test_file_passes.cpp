@@ -1,8 +1,11 @@
 // The polled passes of the drop folder, end to end: the real print dispatch, the HKA
 // driver and the virtual HKA printer, with the fixed waits at zero.
 #include "ConversionRules.h"
+#include "Database.h"
 #include "HkaLibrary.h"
+#include "HandOff.h"
 #include "ImportDesk.h"
+#include "InstalledService.h"
 #include "InterfazFiscal.h"
 #include "Settings.h"
 
@@ -365,4 +368,77 @@ TEST(FilePasses, AWindowLeftOpenKeepsItsCommandListBounded)
         d.model->logCommand(QString("comando %1").arg(i));
     EXPECT_EQ(d.model->Memo1().size(), 2000);
     EXPECT_EQ(d.model->Memo1().last(), "comando 2499");
+}
+
+// Quick invoicing presets three empty lines and a cash payment at "Nuevo" and refuses a
+// second payment; a dropped file's document is printed as the file says all the same: its
+// lines, and its payment in the place of the preset one. The service used to stop at every
+// such file without a word.
+TEST(FilePasses, QuickInvoicingPrintsEachFileAsItSaysUnderTheService)
+{
+    InstalledService s;
+    ASSERT_EQ(s.run({"--upgrade-database"}), 0);
+    InstalledService::prepareEngine();
+    {
+        Database db("quick-invoicing");
+        db.open(s.data() + "/tarnelkav.fdb", "masterkey");
+        db.inTransaction([&] { db.exec("UPDATE EMPRESA SET FLAGFACTURACIONRAPIDA = 1"); });
+    }
+    const QDateTime morning = QDateTime::currentDateTime().addSecs(-3600);
+    s.write("N01.txt", "1|1-111-111|EN EFECTIVO|CALLE|ANA||OBS|P-1|COSA|1|2.50|0|7|0|0|0|0\n", morning);
+    s.write("N02.txt", "1|2-222-222|CON TARJETA|CALLE|||OBS|P-2|OTRA COSA|2|5.00|0|0|0|10|0|0\n", morning.addSecs(60));
+    QString log;
+    ASSERT_EQ(s.run({"--service", "--once"}, &log), 0) << log.toStdString();
+    EXPECT_TRUE(log.contains("N01.txt: impreso VIRTUAL000001 00000001")) << log.toStdString();
+    EXPECT_TRUE(log.contains("N02.txt: impreso VIRTUAL000001 00000002")) << log.toStdString();
+    EXPECT_TRUE(s.files().isEmpty());
+    const QString tape = s.tape();
+    EXPECT_TRUE(tape.contains("COSA") && tape.contains("OTRA COSA")) << tape.toStdString();
+    EXPECT_FALSE(tape.contains("PRODUCTOS NO GRAVADOS")) << "the preset lines are not printed";
+
+    Database db("quick-invoicing-after");
+    db.open(s.data() + "/tarnelkav.fdb", "masterkey");
+    const struct {
+        const char* nombre;
+        QString payments;  // form value, each payment of the document
+        int lines;
+    } documents[] = {{"EN EFECTIVO", "1 2.68", 1}, {"CON TARJETA", "2 10.00", 1}};
+    for (const auto& d : documents) {
+        SCOPED_TRACE(d.nombre);
+        QStringList payments;
+        QSqlQuery q = db.exec("SELECT p.IDFORMAPAGO, CAST(CAST(p.VALOR AS NUMERIC(18, 2)) AS VARCHAR(20)) FROM "
+                              "MOVIMIENTOPAGO p JOIN "
+                              "MOVIMIENTO m ON m.IDMOVIMIENTO = p.IDMOVIMIENTO WHERE m.NOMBRECLIENTE = ?",
+                              {d.nombre});
+        while (q.next())
+            payments << q.value(0).toString() + " " + q.value(1).toString();
+        EXPECT_EQ(payments.join("|"), d.payments);
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM MOVIMIENTODETALLE l JOIN MOVIMIENTO m ON m.IDMOVIMIENTO = "
+                            "l.IDMOVIMIENTO WHERE m.NOMBRECLIENTE = ?",
+                            {d.nombre})
+                      .toInt(),
+                  d.lines);
+    }
+}
+
+TEST(FilePasses, QuickInvoicingRefusesASourcePayingInSeveralFormsSayingWhy)
+{
+    ImportDesk d(1, {}, {{"FLAGFACTURACIONRAPIDA", 1}});
+    ImportedDocument doc;
+    doc.key = "S-1";
+    doc.header = {{"TRANSACCION", 1}, {"NOMBRECLIENTE", "CLIENTE"}};
+    doc.lines = {{"A-1", "TORNILLO", *Money::parse("1"), *Money::parse("10.00"), {}, 1, {}}};
+    doc.payments = [](Money total) {
+        const Money half = *Money::parse("5.00");
+        return QVector<ImportedPayment>{{1, half, {}}, {2, total - half, {}}};
+    };
+    d.model->actNuevoExecute();
+    try {
+        fillTransaction(*d.model, doc);
+        ADD_FAILURE() << "two payments were taken";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.message(), "Con facturacion rapida (EMPRESA.FLAGFACTURACIONRAPIDA = 1) un documento lleva un solo "
+                               "pago y este trae 2. Desactive \"Autocompletar datos en Mov. de FV/NC\" en Empresa "
+                               "para imprimirlo.");
+    }
 }

@@ -3,9 +3,9 @@
 // pass settles it from the counter, without a person.
 #include "Database.h"
 #include "DropFolder.h"
-#include "FirebirdEmbedded.h"
 #include "HkaLibrary.h"
 #include "ImportDesk.h"
+#include "InstalledService.h"
 #include "InterfazFiscal.h"
 #include "PrintJournal.h"
 #include "SentDocument.h"
@@ -25,53 +25,6 @@ void setPrinterAnswering(bool answering)
     settings().setText("printer/virtualNoAnswer", answering ? "0" : "1");
     InterfazFiscal::instance().setLibrary(nullptr);  // made again from the settings, same printer folder
 }
-
-// A run of the real program as a service manager starts it, on its own installation.
-struct Service {
-    QTemporaryDir dir;
-    QString data() const { return dir.filePath("data"); }
-    QString drop() const { return data() + "/FacturaFiscal"; }
-    QString tape() const
-    {
-        QFile f(data() + "/hka/hka-journal.txt");
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-    QStringList files() const { return QDir(drop()).entryList({"*.txt"}, QDir::Files, QDir::Name); }
-
-    QProcessEnvironment environment(bool printerAnswers = true) const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "TARNELKAV_DATABASE"})
-            env.remove(name);
-        env.insert("TARNELKAV_DATA", data());
-        env.insert("TARNELKAV_CONFIG", dir.filePath("tarnelkav.ini"));
-        env.insert("TARNELKAV_DATABASE_FORCEDWRITES", "0");
-        env.insert("TARNELKAV_WAIT_SCALE", "0");
-        env.insert("TARNELKAV_INSTALLATION_TIPOINTERFAZ", "1");
-        env.insert("TARNELKAV_PRINTER_VIRTUALNOANSWER", printerAnswers ? "0" : "1");
-        env.insert("TARNELKAV_PRINTER_VIRTUALEXCLUSIVEPORT", "1");  // one program at a time, as a real port
-        return env;
-    }
-    int run(const QStringList& arguments, QString* log = nullptr, bool printerAnswers = true)
-    {
-        QProcess p;
-        p.setProcessEnvironment(environment(printerAnswers));
-        p.start(TARNELKAV_PROGRAM, arguments);
-        EXPECT_TRUE(p.waitForFinished(60000));
-        if (log)
-            *log = QString::fromUtf8(p.readAllStandardError());
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    }
-    void write(const QString& name, const QByteArray& bytes, const QDateTime& modified)
-    {
-        QDir().mkpath(drop());
-        QFile file(QDir(drop()).filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.flush();
-        file.setFileTime(modified, QFileDevice::FileModificationTime);
-    }
-};
 }
 
 TEST(WaitingPrinter, ANotPrintedFileWaitsThenIsTakenAgainAndPrintedOnce)
@@ -113,7 +66,7 @@ TEST(WaitingPrinter, ANotPrintedFileWaitsThenIsTakenAgainAndPrintedOnce)
 // is found printed and F2 printed after it.
 TEST(WaitingPrinter, TheServiceOnceEndsWithStatusOneWhileThePrinterIsAway)
 {
-    Service s;
+    InstalledService s;
     ASSERT_EQ(s.run({"--upgrade-database"}), 0);
     const QDateTime morning = QDateTime::currentDateTime().addSecs(-3600);
     s.write("F1.txt", pipeLine("CLIENTE UNO"), morning);
@@ -121,7 +74,7 @@ TEST(WaitingPrinter, TheServiceOnceEndsWithStatusOneWhileThePrinterIsAway)
     ASSERT_EQ(s.run({"--service", "--once"}, &log), 0) << log.toStdString();
     ASSERT_EQ(s.tape().count("FACTURA No."), 1);
     {
-        prepareFirebirdEnvironment(s.data());
+        InstalledService::prepareEngine();
         Database db("waiting-printer");
         db.open(s.data() + "/tarnelkav.fdb", "masterkey");
         db.inTransaction([&] {
@@ -157,7 +110,7 @@ TEST(WaitingPrinter, TheServiceOnceEndsWithStatusOneWhileThePrinterIsAway)
 // the service used to hold it from its first document until it stopped).
 TEST(WaitingPrinter, AnIdleServiceLetsTheZReportHaveThePrinter)
 {
-    Service s;
+    InstalledService s;
     s.write("F1.txt", pipeLine("CLIENTE UNO"), QDateTime::currentDateTime().addSecs(-60));
     QProcess service;
     service.setProcessEnvironment(s.environment());

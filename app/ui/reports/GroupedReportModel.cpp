@@ -237,6 +237,23 @@ int GroupedReportModel::rowCount(const QModelIndex& parent) const
 
 int GroupedReportModel::columnCount(const QModelIndex&) const { return table_->columnCount(); }
 
+QStringList GroupedReportModel::extremeTexts(int column) const
+{
+    int lowest = -1, highest = -1;
+    for (int row : visible_) {
+        if (table_->isNull(row, column))
+            continue;
+        const qint64 cell = table_->cell(row, column);
+        if (lowest < 0 || cell < table_->cell(lowest, column))
+            lowest = row;
+        if (highest < 0 || cell > table_->cell(highest, column))
+            highest = row;
+    }
+    if (lowest < 0)
+        return {};
+    return {table_->display(lowest, column), table_->display(highest, column)};
+}
+
 QVariant GroupedReportModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())

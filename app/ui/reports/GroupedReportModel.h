@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModel>
 #include <QHash>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
     // Data rows the filters let through, and the sum of a number column over them.
     int dataRowCount() const { return static_cast<int>(visible_.size()); }
     ScaledSum footerSum(int column) const { return table_->sum(column, visible_); }
+    // The smallest and the largest value of a number column over those rows, as shown:
+    // the widest text the column holds is one of them.
+    QStringList extremeTexts(int column) const;
 
     bool isGroup(const QModelIndex& index) const;
     // The table row of a data row; -1 for a group heading.

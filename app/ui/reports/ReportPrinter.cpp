@@ -32,7 +32,7 @@ public:
     {
         // The grid's text shrinks with its columns: what the screen shows whole, the paper
         // shows whole (a document number cut to "VIRTUAL000001 000..." says nothing).
-        const qreal points = std::max(kSmallestGridPoints, kGridPoints * placeColumns());
+        const qreal points = std::max(kSmallestGridPoints, kGridPoints * placeColumns(grid));
         bodyFont_ = font(points);
         boldFont_ = font(points, true);
         line_ = QFontMetrics(bodyFont_, &device).height() * 5 / 4;
@@ -55,11 +55,14 @@ private:
         return std::max(1, (area_.height() - top - footer_) / line_);
     }
     // Places the columns and returns how much their screen widths were shrunk (1: not at all).
-    double placeColumns();
+    double placeColumns(const GridExportSource& grid);
+    // A column's width on paper before shrinking: its screen width, or wider to hold its sum.
+    double paperWidth(const GridExportSource& grid, int column) const;
     void paginate(int rows, bool sums);
     int paintHeader(QPainter& p, const PrintHeader& header, int page) const;
     void paintRow(QPainter& p, int y, const GridExportSource& grid, int row) const;
     void paintCells(QPainter& p, int y, const QVector<QString>& texts, const QFont& f) const;
+    void paintNumber(QPainter& p, const QRect& cell, const QString& text, const QFont& f) const;
     void paintFooter(QPainter& p, const PrintHeader& header, int page) const;
 
     QPagedPaintDevice& device_;
@@ -71,20 +74,32 @@ private:
     std::vector<int> starts_;
 };
 
-double PageGeometry::placeColumns()
+double PageGeometry::paperWidth(const GridExportSource& grid, int column) const
+{
+    const ExportColumn& c = columns_[column];
+    const double screen = std::max(40, c.width > 0 ? c.width : 90) * device_.logicalDpiX() / 96.0;
+    const std::optional<ExportValue> sum = grid.footer(column);
+    if (!sum)
+        return screen;
+    const QFontMetrics metrics(font(kGridPoints, true), &device_);
+    return std::max<double>(screen, metrics.horizontalAdvance(sum->text) + metrics.height() / 2 + 2);
+}
+
+double PageGeometry::placeColumns(const GridExportSource& grid)
 {
     // Screen widths, shrunk together when the grid is wider than the paper.
-    const double pixelsPerScreenPixel = device_.logicalDpiX() / 96.0;
+    QVector<double> widths;
     double total = 0;
-    for (const ExportColumn& c : columns_)
-        total += std::max(40, c.width > 0 ? c.width : 90) * pixelsPerScreenPixel;
+    for (int c = 0; c < columns_.size(); ++c) {
+        widths << paperWidth(grid, c);
+        total += widths.last();
+    }
     const double scale = total > area_.width() ? area_.width() / total : 1.0;
     double x = 0;
-    for (const ExportColumn& c : columns_) {
-        const double w = std::max(40, c.width > 0 ? c.width : 90) * pixelsPerScreenPixel * scale;
+    for (double w : widths) {
         x_ << static_cast<int>(x);
-        width_ << static_cast<int>(w);
-        x += w;
+        width_ << static_cast<int>(w * scale);
+        x += w * scale;
     }
     return scale;
 }
@@ -126,10 +141,27 @@ void PageGeometry::paintCells(QPainter& p, int y, const QVector<QString>& texts,
     const int pad = line_ / 5;
     for (int c = 0; c < columns_.size(); ++c) {
         const QRect cell(x_[c] + pad, y, width_[c] - 2 * pad, line_);
-        const Qt::Alignment align =
-            (columns_[c].type == ReportColumnType::Number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-        p.drawText(cell, align, metrics.elidedText(texts[c], Qt::ElideRight, cell.width()));
+        if (columns_[c].type == ReportColumnType::Number)
+            paintNumber(p, cell, texts[c], f);
+        else
+            p.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(texts[c], Qt::ElideRight, cell.width()));
     }
+}
+
+void PageGeometry::paintNumber(QPainter& p, const QRect& cell, const QString& text, const QFont& f) const
+{
+    // A number cut to some of its digits reads as another number: one wider than its
+    // cell is printed whole in a smaller type.
+    const int wide = QFontMetrics(f, &device_).horizontalAdvance(text);
+    if (wide <= cell.width()) {
+        p.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, text);
+        return;
+    }
+    QFont smaller = f;
+    smaller.setPointSizeF(f.pointSizeF() * cell.width() / wide * 0.95);
+    p.setFont(smaller);
+    p.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, text);
+    p.setFont(f);
 }
 
 void PageGeometry::paintRow(QPainter& p, int y, const GridExportSource& grid, int row) const

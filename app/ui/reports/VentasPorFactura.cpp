@@ -414,10 +414,23 @@ std::pair<QDate, QDate> VentasPorFactura::defaultRange(const QDate& today)
     return {QDate(today.year(), today.month(), 1), today};
 }
 
+namespace {
+// The empty ends of the range, named as the window labels them.
+QString missingDates(const QDate& start, const QDate& end)
+{
+    QStringList missing;
+    if (!start.isValid())
+        missing << "la fecha inicial (Del)";
+    if (!end.isValid())
+        missing << "la fecha final (Al)";
+    return missing.join(" y ");
+}
+}
+
 void VentasPorFactura::obtenerDatos(const QDate& start, const QDate& end)
 {
-    if (!start.isValid() || !end.isValid())
-        throw AppError("Ingrese la fecha inicial (Del) y la fecha final (Al) del rango.");
+    if (const QString missing = missingDates(start, end); !missing.isEmpty())
+        throw AppError("Ingrese " + missing + " del rango.");
     for (SalesTab tab : kSalesTabs)  // what was shown belongs to another range
         tables_[index(tab)] = std::make_shared<ReportTable>(columns(tab));
     const Documents documents = readDocuments(db_, start, end);

@@ -18,11 +18,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QMenu>
 #include <QProcess>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -250,5 +254,96 @@ TEST_F(SalesWindow, ASavedLayoutKeepsItsGroups)
     EXPECT_EQ(grid->model()->groupColumns(), QVector<int>{0});
     grid->layoutMenu().applyLayout(1);
     EXPECT_EQ(grid->model()->groupColumns(), (QVector<int>{name, 0}));
+}
+
+TEST_F(SalesWindow, SumsOfTenMillionAndMoreShowEveryDigit)
+{
+    const QDate today = QDate::currentDate();
+    const qint64 big = data.document({today, 1, "F-2", "CLIENTE GRANDE", "9999999.99", "0", "9999999.99"});
+    data.payment(big, 1, "9999999.99");
+    const qint64 more = data.document({today, 1, "F-3", "CLIENTE GRANDE", "120103.95", "0", "120103.95"});
+    data.payment(more, 1, "120103.95");
+    TfconsVentasPorFactura* w = openSales();
+    ASSERT_TRUE(w);
+    press("Obtener Datos (F9)");
+    ReportGrid* grid = w->grid(SalesTab::Detallado);
+    const int total = grid->model()->table().columnOf("TOTAL");
+    FooterRow* footer = grid->footerRow();
+    ASSERT_EQ(footer->text(total), "10,120,119.99");  // 26.75 - 10.70 + 9,999,999.99 + 120,103.95
+    EXPECT_EQ(footer->shownText(total), "10,120,119.99");
+    QTreeView* view = grid->view();
+    EXPECT_GE(view->columnWidth(total), QFontMetrics(view->font()).horizontalAdvance("9,999,999.99"))
+        << "the widest amount of the column fits too";
+
+    // Narrowed by hand, the sum is visibly cut and whole in its tooltip.
+    view->header()->resizeSection(total, 40);
+    EXPECT_TRUE(footer->shownText(total).endsWith(QChar(0x2026))) << footer->shownText(total).toStdString();
+    bool tooltip = false;
+    for (const QWidget* cell : footer->findChildren<QWidget*>())
+        tooltip = tooltip || cell->toolTip() == "10,120,119.99";
+    EXPECT_TRUE(tooltip);
+}
+
+TEST_F(SalesWindow, F6AndShiftF6GoRoundTheMenuTheRibbonAndTheWindow)
+{
+    TfconsVentasPorFactura* w = openSales();
+    ASSERT_TRUE(w);
+    QApplication::setActiveWindow(ui.window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ui.window.get()));
+    QTreeView* grid = w->grid(SalesTab::Detallado)->view();
+    grid->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    QWidget* ribbon = ui.window->menuWidget();
+    auto inRibbon = [ribbon] { return ribbon->isAncestorOf(QApplication::focusWidget()); };
+    auto f6 = [](Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, modifiers);
+    };
+
+    f6(Qt::NoModifier);
+    EXPECT_EQ(QApplication::focusWidget(), ui.window->menuTree());
+    f6(Qt::NoModifier);
+    EXPECT_TRUE(inRibbon());
+    // In the ribbon Tab walks its buttons; "Filtros" works on the window left behind.
+    auto onFiltros = [this] {
+        const auto* button = qobject_cast<QToolButton*>(QApplication::focusWidget());
+        return button && button->defaultAction() == command("Filtros");
+    };
+    for (int tab = 0; tab < 30 && inRibbon() && !onFiltros(); ++tab)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(onFiltros());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(w->grid(SalesTab::Detallado)->filterRow()->isHidden());
+    f6(Qt::NoModifier);
+    EXPECT_EQ(QApplication::focusWidget(), grid) << "back where the keys were";
+
+    f6(Qt::ShiftModifier);
+    EXPECT_TRUE(inRibbon());
+    f6(Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), ui.window->menuTree());
+    f6(Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+}
+
+TEST_F(SalesWindow, TheMenuKeyAndShiftF10OpenTheSavedViewsOfTheFocusedGrid)
+{
+    TfconsVentasPorFactura* w = openSales();
+    ASSERT_TRUE(w);
+    QApplication::setActiveWindow(ui.window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ui.window.get()));
+    ReportGrid* grid = w->grid(SalesTab::Detallado);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_Menu, Qt::NoModifier}, {Qt::Key_F10, Qt::ShiftModifier}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        grid->view()->setFocus();
+        QTest::keyClick(grid->view(), k.key, k.modifiers);
+        QMenu* menu = grid->layoutMenu().menu();
+        EXPECT_TRUE(menu->isVisible());
+        EXPECT_EQ(menu->actions().first()->text(), "Agregar Vista Actual");
+        menu->close();
+    }
+    EXPECT_TRUE(ui.opened.isEmpty()) << "Shift+F10 is not the web export (F10)";
 }
 }  // namespace

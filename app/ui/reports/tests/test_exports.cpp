@@ -169,6 +169,36 @@ TEST_F(ExportCase, AGridWiderThanThePaperShrinksItsTextWithItsColumnsInsteadOfCu
         EXPECT_TRUE(text.contains(whole)) << whole.toStdString() << "\n" << text.toStdString();
 }
 
+TEST_F(ExportCase, PrintedAmountsOfTenMillionAndMoreKeepEveryDigit)
+{
+    const qint64 big = data.document({kMarch5, 1, "F-9", "CLIENTE GRANDE", "9999999.99", "0", "9999999.99"});
+    data.payment(big, 1, "9999999.99");
+    const qint64 more = data.document({kMarch5, 1, "F-10", "CLIENTE GRANDE", "120086.86", "0", "120086.86"});
+    data.payment(more, 1, "120086.86");
+    report.obtenerDatos(kMarch5, kMarch5.addDays(1));
+    models.front()->setTable(report.table(SalesTab::Detallado));
+    const PrintHeader header{"Reporte de Ventas por Factura", "TARNEL S.A.", "cajero", "caja-1", "LOCAL",
+                             QDateTime(QDate(2024, 3, 7), QTime(14, 30))};
+    // Columns as narrow as on screen, and every column shrunk onto the paper.
+    ReportModelExport narrow(*models.front(), {2, 6, 9, 10, 11}, "Detallado por Factura");
+    narrow.setWidths({150, 200, 70, 70, 70});
+    for (const GridExportSource* grid : {static_cast<const GridExportSource*>(&narrow),
+                                         static_cast<const GridExportSource*>(grids.front().get())}) {
+        SCOPED_TRACE(grid->columns().size());
+        const QString pdf = env.path("big.pdf");
+        QPdfWriter writer(pdf);
+        writer.setPageLayout(reportPageLayout(grid));
+        ASSERT_EQ(printReport(writer, *grid, header), 1);
+        QProcess toText;
+        toText.start("pdftotext", {"-layout", pdf, "-"});
+        ASSERT_TRUE(toText.waitForFinished(30000)) << "pdftotext (poppler-utils) is needed";
+        const QString text = QString::fromUtf8(toText.readAllStandardOutput());
+        // 26.75 + 7.14 - 10.70 + 9,999,999.99 + 120,086.86
+        for (const QString& whole : {QString("10,120,110.04"), QString("9,999,999.99")})
+            EXPECT_TRUE(text.contains(whole)) << whole.toStdString() << "\n" << text.toStdString();
+    }
+}
+
 TEST(ExportFile, ALinkLeftUnderTheTargetNameIsReplacedNotFollowed)
 {
     QTemporaryDir dir;

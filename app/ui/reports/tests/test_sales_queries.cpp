@@ -180,10 +180,24 @@ TEST_F(SalesQueries, AFailingStatementLeavesTheTabsItDidNotFillEmpty)
     EXPECT_EQ(table(SalesTab::Detallado).rowCount(), 0);
 }
 
-TEST_F(SalesQueries, AMissingDateIsRefusedBeforeAnyQuery)
+TEST_F(SalesQueries, AMissingDateIsRefusedBeforeAnyQueryNamingTheOneMissing)
 {
-    EXPECT_THROW(report.obtenerDatos(QDate(), kMarch5), AppError);
-    EXPECT_THROW(report.obtenerDatos(kMarch5, QDate()), AppError);
+    const struct {
+        QDate start, end;
+        QString message;
+    } cases[] = {
+        {QDate(), kMarch5, "Ingrese la fecha inicial (Del) del rango."},
+        {kMarch5, QDate(), "Ingrese la fecha final (Al) del rango."},
+        {QDate(), QDate(), "Ingrese la fecha inicial (Del) y la fecha final (Al) del rango."},
+    };
+    for (const auto& c : cases) {
+        try {
+            report.obtenerDatos(c.start, c.end);
+            ADD_FAILURE() << "refused nothing: " << c.message.toStdString();
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+    }
 }
 
 TEST(SalesTabs, QuickInvoicingShowsThePaymentFormTabInPlaceOfThePaymentGroupTab)
