@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 #include <clocale>
 #include <dlfcn.h>
@@ -83,6 +84,19 @@ void readPathsAsUtf8()
 }
 }
 
+QString engineRoomProblem(const QString& folder, qint64 neededBytes)
+{
+    const QStorageInfo disk(folder);
+    if (!disk.isValid() || disk.bytesAvailable() >= neededBytes)
+        return {};
+    return QString("el disco de la carpeta %1 esta lleno (quedan %2 KB libres); el motor de la base de datos "
+                   "necesita al menos %3 MB para sus archivos de trabajo. Libere espacio en ese disco y vuelva a "
+                   "abrir el programa")
+        .arg(folder)
+        .arg(disk.bytesAvailable() / 1024)
+        .arg(neededBytes / (1024 * 1024));
+}
+
 QString prepareFirebirdEnvironment(const QString& dataFolder)
 {
     // The engine reads its set-up once per process.
@@ -96,6 +110,8 @@ QString prepareFirebirdEnvironment(const QString& dataFolder)
     for (const QString& folder : {root, lock, tmp})
         if (!QDir().mkpath(folder))
             return QString("no se puede crear la carpeta %1").arg(folder);
+    if (const QString full = engineRoomProblem(lock, kEngineRoomBytes); !full.isEmpty())
+        return full;
     if (!writeIfDifferent(root + "/firebird.conf", "ServerMode = SuperClassic\n"))
         return QString("no se puede escribir %1/firebird.conf").arg(root);
     if (const QString copied = copyCharacterSets(root); !copied.isEmpty())

@@ -9,6 +9,12 @@
 // Returns an error text, empty on success.
 QString prepareFirebirdEnvironment(const QString& dataFolder);
 
+// The engine maps its lock and work files into memory; on a full disk touching them kills the
+// process (SIGBUS) without a word, so a start needs this much free room beside them.
+inline constexpr qint64 kEngineRoomBytes = 8 * 1024 * 1024;
+// An error text when the disk of `folder` has less than `neededBytes` free; empty otherwise.
+QString engineRoomProblem(const QString& folder, qint64 neededBytes);
+
 // Creates an empty UTF8 database file at `path` (which must not exist), with forced
 // writes off so that building its schema is quick. Error text or empty.
 QString createFirebirdDatabase(const QString& path);

@@ -45,18 +45,20 @@ QString printerDescription(int idImpresora)
     return model ? model->descripcion : QString();
 }
 
+QString realPrinterSetting(int idImpresora)
+{
+    switch (printerFamily(idImpresora)) {
+    case PrinterFamily::Hka: return "printer/hkaLibrary";
+    case PrinterFamily::Bematech: return "printer/bematechLibrary";
+    case PrinterFamily::Spooler:
+        return idImpresora == 12 || idImpresora == 13 ? "printer/spoolerTarnelCommand" : "printer/spoolerCommand";
+    case PrinterFamily::None: return {};
+    }
+    return {};
+}
+
 bool printsOnVirtualPrinter(int idImpresora)
 {
-    auto named = [](const char* key) { return !settings().text(key).trimmed().isEmpty(); };
-    switch (printerFamily(idImpresora)) {
-    case PrinterFamily::Hka:
-        return !named("printer/hkaLibrary");
-    case PrinterFamily::Bematech:
-        return !named("printer/bematechLibrary");
-    case PrinterFamily::Spooler:
-        return !named(idImpresora == 12 || idImpresora == 13 ? "printer/spoolerTarnelCommand" : "printer/spoolerCommand");
-    case PrinterFamily::None:
-        return false;
-    }
-    return false;
+    const QString key = realPrinterSetting(idImpresora);
+    return !key.isEmpty() && settings().text(key).trimmed().isEmpty();
 }

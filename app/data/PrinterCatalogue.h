@@ -19,3 +19,6 @@ QString printerDescription(int idImpresora);
 // True when the model's driver prints on the program's own stand-in, which needs no serial
 // port: no vendor library (HKA, Bematech) or spooler program is named in the settings.
 bool printsOnVirtualPrinter(int idImpresora);
+// The setting that names the vendor library or spooler program of the model's real printer;
+// empty for a model without a driver.
+QString realPrinterSetting(int idImpresora);

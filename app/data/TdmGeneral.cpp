@@ -89,9 +89,8 @@ void TdmGeneral::detectPort(const QString& sysRoot, StartupReport& report)
 {
     const QStringList ports = detectPrinterPorts(sysRoot);
     gPuerto.clear();
-    if (ports.isEmpty())
-        reportNoPortFound();
-    else if (ports.size() == 1)
+    reportPrinterInUse(ports);
+    if (ports.size() == 1)
         gPuerto = ports.first();
     if (gPuerto.startsWith("COM") && gPuerto.size() > 4)
         notifier().message("ERROR: Asignacion de puerto invalida.  desconecte otros dispositivos, conecte el equipo "
@@ -100,7 +99,10 @@ void TdmGeneral::detectPort(const QString& sysRoot, StartupReport& report)
     report.lines << QString("Puertos detectados: %1").arg(ports.isEmpty() ? "ninguno" : ports.join(", "));
 }
 
-void TdmGeneral::reportNoPortFound()
+// The virtual printer is announced whenever it prints: with a fiscal printer's adapter
+// plugged in, documents stored as printed would otherwise never reach the real printer
+// without a word (a setting left empty or misspelt).
+void TdmGeneral::reportPrinterInUse(const QStringList& ports)
 {
     int model = 0;
     try {
@@ -109,15 +111,20 @@ void TdmGeneral::reportNoPortFound()
         // No company row yet: the start stops on it further on.
     }
     if (printsOnVirtualPrinter(model)) {
-        notifier().message(QString("Impresora virtual en uso (modelo %1): los documentos se imprimen sin una "
-                                   "impresora fiscal conectada.")
-                               .arg(printerDescription(model)),
-                           Notifier::Kind::Information);
+        QString text = QString("Impresora virtual en uso (modelo %1): los documentos se imprimen sin una impresora "
+                               "fiscal conectada.")
+                           .arg(printerDescription(model));
+        if (!ports.isEmpty())
+            text += QString(" Se detecto un puerto de impresora fiscal (%1): para imprimir en ella, indique su "
+                            "biblioteca o programa en el ajuste %2.")
+                        .arg(ports.join(", "), realPrinterSetting(model));
+        notifier().message(text, ports.isEmpty() ? Notifier::Kind::Information : Notifier::Kind::Warning);
         return;
     }
-    notifier().message("ERROR: No se ha detectado ninguna impresora. favor verifique el la conexion de la misma, "
-                       "cierre y vuelva a ingresar.!",
-                       Notifier::Kind::Error);
+    if (ports.isEmpty())
+        notifier().message("ERROR: No se ha detectado ninguna impresora. favor verifique el la conexion de la misma, "
+                           "cierre y vuelva a ingresar.!",
+                           Notifier::Kind::Error);
 }
 
 StartupReport TdmGeneral::start(const QString& sysRoot)

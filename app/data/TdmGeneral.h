@@ -77,7 +77,7 @@ public:
 private:
     void openConnection(StartupReport& report);
     void detectPort(const QString& sysRoot, StartupReport& report);
-    void reportNoPortFound();
+    void reportPrinterInUse(const QStringList& ports);
     void createSharedTables();
     void installRecordRules();
     void installEmpresaRules();

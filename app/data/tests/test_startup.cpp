@@ -95,9 +95,11 @@ TEST(Startup, PortMessagesAndTheCompanyPortFallback)
     const Case cases[] = {
         {{}, {}, {}, virtualInUse, "COM1"},                          // none, virtual printer: said so
         {{}, {}, "/opt/hka/libtfhka.so", noPrinter, "COM1"},         // none, real printer: first message
-        {{"ttyUSB0", "ttyUSB1"}, {}, {}, {}, "COM1"},                // two: no message, company port
-        {{"ttyUSB0"}, {}, {}, {}, "/dev/ttyUSB0"},                   // one
-        {{"ttyUSB3"}, "/dev/ttyUSB3", {}, "ERROR: Asignacion de puerto invalida.", "COM12"},  // still used
+        // An adapter while the virtual printer prints: said so, with the setting to fill in.
+        {{"ttyUSB0", "ttyUSB1"}, {}, {}, virtualInUse, "COM1"},      // two: the company port
+        {{"ttyUSB0"}, {}, {}, virtualInUse, "/dev/ttyUSB0"},         // one
+        {{"ttyUSB0"}, {}, "/opt/hka/libtfhka.so", {}, "/dev/ttyUSB0"},  // one, real printer: no message
+        {{"ttyUSB3"}, "/dev/ttyUSB3", "/opt/hka/libtfhka.so", "ERROR: Asignacion de puerto invalida.", "COM12"},  // still used
     };
     for (const Case& c : cases) {
         TestEnvironment env(false);
@@ -112,6 +114,9 @@ TEST(Startup, PortMessagesAndTheCompanyPortFallback)
         EXPECT_EQ(env.notes.messages.size(), c.message.isEmpty() ? 0 : 1) << c.port.toStdString();
         if (!c.message.isEmpty() && !env.notes.messages.isEmpty())
             EXPECT_TRUE(env.notes.messages.first().startsWith(c.message)) << env.notes.messages.first().toStdString();
+        if (c.message == virtualInUse && !c.devices.isEmpty() && !env.notes.messages.isEmpty())
+            EXPECT_TRUE(env.notes.messages.first().contains("ajuste printer/hkaLibrary"))
+                << env.notes.messages.first().toStdString();
         EXPECT_EQ(gPuerto, c.port);
         EXPECT_EQ(readFile(env.dataFolder() + "/config.dat"), toAnsi("<" + c.port + ">\r\n<INFILE.TXT>\r\n<DEBUG,N>\r\n"));
     }
@@ -170,6 +175,17 @@ TEST(Startup, GarbageSettingsAndUnwritableFolderStopTheStart)
     TestEnvironment blocked(false);
     QDir().mkpath(blocked.dataFolder() + "/config.dat/inside");
     EXPECT_TRUE(startupFailure(blocked).startsWith("Favor Ingresar nuevamente: No se puede reemplazar"));
+}
+
+// A full disk under the engine's work files stops the start with its cause instead of a
+// crash: asked for more room than any disk has, the check says what is missing.
+TEST(Startup, TooLittleRoomForTheEngineIsSaidBeforeTheEngineStarts)
+{
+    QTemporaryDir dir;
+    EXPECT_EQ(engineRoomProblem(dir.path(), 1), "");
+    const QString full = engineRoomProblem(dir.path(), qint64(1) << 62);
+    EXPECT_TRUE(full.startsWith("el disco de la carpeta " + dir.path() + " esta lleno (quedan ")) << full.toStdString();
+    EXPECT_TRUE(full.contains("Libere espacio")) << full.toStdString();
 }
 
 TEST(Startup, AHalfBuiltDatabaseLeftByAnInterruptedStartIsBuiltAgain)
