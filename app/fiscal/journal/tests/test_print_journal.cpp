@@ -205,6 +205,46 @@ TEST(PrintJournal, ADocumentInDoubtSurvivesTheOpeningAndWaitsForAPerson)
     EXPECT_THROW(markInDoubtToPrintAgain(till.env.db(), entry), AppError);
 }
 
+// A number typed for a document in doubt that another transaction already holds is refused
+// and changes nothing; a row that still cannot be stored (left so by an earlier version)
+// goes back to the person and stops neither the others nor the next print.
+TEST(PrintJournal, ANumberAnotherTransactionHoldsBlocksNothing)
+{
+    Till till;
+    till.typeSale("CLIENTE UNO");
+    till.model.actImprimirExecute();
+    const qlonglong first = till.model.tbMovimiento.integer("IDMOVIMIENTO");
+    ASSERT_EQ(till.documentoOf(first), "VIRTUAL000001 00000001");
+    const qlonglong entry = till.saleSentThenTwoPrinted("CLIENTE DOS");
+    const qlonglong doubted = till.model.tbMovimiento.integer("IDMOVIMIENTO");
+    reconcilePrintJournal(till.env.db(), 3);
+    ASSERT_EQ(PrintJournal(till.env.db()).entry(entry)->state, JournalState::InDoubt);
+
+    try {
+        markInDoubtPrinted(till.env.db(), entry, "1");
+        ADD_FAILURE() << "a number another transaction holds was taken";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.message().contains(QString("ya lo tiene la transaccion %1").arg(first))) << e.message().toStdString();
+    }
+    EXPECT_EQ(PrintJournal(till.env.db()).entry(entry)->state, JournalState::InDoubt);
+    EXPECT_TRUE(PrintJournal(till.env.db()).entry(entry)->documento.isEmpty());
+    EXPECT_EQ(till.documentoOf(doubted), inDoubtMarker(entry));
+
+    PrintJournal(till.env.db()).move(entry, JournalState::Printed, {}, "VIRTUAL000001 00000001");
+    const ReconcileOutcome found = reconcilePrintJournal(till.env.db(), 3);
+    EXPECT_EQ(found.inDoubtTransactions, QList<qlonglong>{doubted});
+    EXPECT_EQ(PrintJournal(till.env.db()).entry(entry)->state, JournalState::InDoubt);
+    till.model.gotoMovimiento(doubted);
+    till.typeSale("CLIENTE TRES");
+    till.model.actImprimirExecute();
+    EXPECT_EQ(till.model.tbMovimiento.text("DOCUMENTO"), "VIRTUAL000001 00000004")
+        << till.env.notes.messages.join("|").toStdString();
+
+    markInDoubtPrinted(till.env.db(), entry, "2");
+    EXPECT_EQ(till.documentoOf(doubted), "VIRTUAL000001 00000002");
+    EXPECT_EQ(PrintJournal(till.env.db()).entry(entry)->state, JournalState::Done);
+}
+
 TEST(PrintJournal, OpeningFindsACrashedDocumentPrintedOrNot)
 {
     Till till;
