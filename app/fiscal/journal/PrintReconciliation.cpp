@@ -156,11 +156,10 @@ SendingVerdict judgeSending(const JournalEntry& e, const CounterReading& reading
     const std::optional<qint64> now = counters->lastOf(e.transaccion);
     if (!e.lastNumber || !now)
         return {K::InDoubt, {}, "la impresora no informo el ultimo numero de " + kindWord(e.transaccion)};
-    const qint64 moved = *now - *e.lastNumber;
-    if (moved == 1)
+    if (*now == numberAfter(printerFamily(e.idImpresora), *e.lastNumber))
         return {K::Printed, fiscalNumber(e.serial, *now),
                 QString("el contador paso de %1 a %2: impreso").arg(*e.lastNumber).arg(*now)};
-    if (moved == 0)
+    if (*now == *e.lastNumber)
         return {K::NotPrinted, {}, QString("el contador sigue en %1: no impreso").arg(*now)};
     return {K::InDoubt, {},
             QString("el contador paso de %1 a %2; no se sabe cual documento es este").arg(*e.lastNumber).arg(*now)};
@@ -277,7 +276,7 @@ QString unexpectedNumberWarning(const Database& db, qlonglong journalId, const Q
     const qint64 n = typedNumber(number);
     if (!e.lastNumber)
         return {};
-    const qint64 expected = *e.lastNumber + 1;
+    const qint64 expected = numberAfter(printerFamily(e.idImpresora), *e.lastNumber);
     if (n == expected)
         return {};
     return QString("Antes de este documento el ultimo numero de la impresora era %1, asi que el papel deberia decir "

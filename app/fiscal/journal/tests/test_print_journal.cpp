@@ -88,9 +88,10 @@ struct Till {
     fiscal::VirtualHkaPrinter* printer = nullptr;
 };
 
-JournalEntry sending(std::optional<qint64> last, const QString& serial = "VIRTUAL000001")
+JournalEntry sending(std::optional<qint64> last, const QString& serial = "VIRTUAL000001", int idImpresora = 3)
 {
     JournalEntry e;
+    e.idImpresora = idImpresora;
     e.transaccion = 1;
     e.serial = serial;
     e.lastNumber = last;
@@ -124,6 +125,9 @@ TEST(PrintJournal, TheCounterDecides)
         {"answers without counters", sending(7), CounterReading::cannotTell("no lleva contadores"), K::InDoubt},
         {"does not answer", sending(7), CounterReading::noAnswer("sin respuesta"), K::Unanswered},
         {"no number read before", sending(std::nullopt), counters(8), K::InDoubt},
+        {"Bematech starts again after 999999", sending(999999, "BEMAVIRT00001", 14), counters(1, "BEMAVIRT00001"),
+         K::Printed},
+        {"others do not start again", sending(999999), counters(1), K::InDoubt},
     };
     for (const Case& c : cases) {
         const SendingVerdict v = judgeSending(c.entry, c.now);
@@ -131,6 +135,8 @@ TEST(PrintJournal, TheCounterDecides)
         EXPECT_FALSE(v.why.isEmpty()) << c.name;
     }
     EXPECT_EQ(judgeSending(sending(7), counters(8)).documento, "VIRTUAL000001 00000008");
+    EXPECT_EQ(judgeSending(sending(999999, "BEMAVIRT00001", 14), counters(1, "BEMAVIRT00001")).documento,
+              "BEMAVIRT00001 00000001");
 }
 
 TEST(PrintJournal, EveryStepOfAPrintIsWritten)
