@@ -241,8 +241,10 @@ ReconcileOutcome reconcilePrintJournal(const Database& db, int idImpresora)
             ++out.stillOwed;
         else if (owedBefore && after == JournalState::Done)
             settle(out, QString("%1: el origen recibio su numero %2").arg(describe(e), e.documento));
-        else if (after == JournalState::InDoubt)
+        else if (after == JournalState::InDoubt) {
             out.inDoubtTransactions << e.idMovimiento;
+            settle(out, QString("%1 EN DUDA: %2").arg(describe(e), PrintJournal(db).entry(e.id)->nota));
+        }
     }
     return out;
 }

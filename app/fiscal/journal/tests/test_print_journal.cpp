@@ -239,6 +239,8 @@ TEST(PrintJournal, ANumberAnotherTransactionHoldsBlocksNothing)
     PrintJournal(till.env.db()).move(entry, JournalState::Printed, {}, "VIRTUAL000001 00000001");
     const ReconcileOutcome found = reconcilePrintJournal(till.env.db(), 3);
     EXPECT_EQ(found.inDoubtTransactions, QList<qlonglong>{doubted});
+    EXPECT_TRUE(found.settled.join("|").contains(QString("ese numero ya lo tiene la transaccion %1").arg(first)))
+        << found.settled.join("|").toStdString();
     EXPECT_EQ(PrintJournal(till.env.db()).entry(entry)->state, JournalState::InDoubt);
     till.model.gotoMovimiento(doubted);
     till.typeSale("CLIENTE TRES");
