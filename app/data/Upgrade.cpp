@@ -88,7 +88,7 @@ QStringList repeatedDocuments(const Database& db)
 // safe, otherwise the upgrade stops before the old index goes.
 void makeRoomForUniqueIndex(const Database& db, const QString& index)
 {
-    if (index != "TRNDOCTOPUESTO" || indexExists(db, index))
+    if ((index != "TRNDOCTOPUESTO" && index != "TRNDOCTOVUELTA") || indexExists(db, index))
         return;
     dropOlderDuplicateCaptures(db);
     const QStringList repeated = repeatedDocuments(db);
@@ -105,6 +105,9 @@ void makeRoomForUniqueIndex(const Database& db, const QString& index)
 bool runStatement(const Database& db, int step, const QString& statement)
 {
     const QString index = createdIndex(statement);
+    // An index a later step replaced is not made again.
+    if (index == "TRNDOCTOPUESTO" && indexExists(db, "TRNDOCTOVUELTA"))
+        return false;
     if (!index.isEmpty())
         makeRoomForUniqueIndex(db, index);
     try {

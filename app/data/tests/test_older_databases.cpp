@@ -176,13 +176,13 @@ TEST(OlderDatabase, RepeatedDocumentsAreCleanedUpOrNamedBeforeTheUniqueIndex)
                     << e.message().toStdString();
             }
             const QByteArray left = storedBytes(env.path(""), env.databasePath(), indexes);
-            EXPECT_TRUE(left.contains("TRNDOCTO") && !left.contains("TRNDOCTOPUESTO")) << left.toStdString();
+            EXPECT_EQ(left.simplified(), "TRNDOCTO");
             continue;
         }
         const StartupReport report = env.dm().start(env.sysRoot());
         EXPECT_FALSE(report.lines.join("|").contains(QRegularExpression("Pasos ya presentes: .*\\b51\\b")))
             << report.lines.join("|").toStdString();
-        EXPECT_EQ(storedBytes(env.path(""), env.databasePath(), indexes).simplified(), "TRNDOCTOPUESTO");
+        EXPECT_EQ(storedBytes(env.path(""), env.databasePath(), indexes).simplified(), "TRNDOCTOVUELTA");
         EXPECT_EQ(env.dm().FastQuery("SELECT COUNT(*) FROM MOVIMIENTO WHERE IDMOVIMIENTO = 2").toInt(), 1);
         EXPECT_EQ(env.dm().FastQuery("SELECT COUNT(*) FROM MOVIMIENTO").toInt(), 1);
         EXPECT_EQ(env.dm().FastQuery("SELECT COUNT(*) FROM MOVIMIENTODETALLE").toInt(), 1);

@@ -117,17 +117,29 @@ qlonglong holderOf(const Database& db, const JournalEntry& e, const QString& doc
         .toLongLong();
 }
 
+// The printer's counter started over and gave `number` again: it is the one after the
+// counter read before the document, so a transaction holding it is of an earlier turn.
+bool givenAgainAfterTheTurn(const JournalEntry& e, qint64 number)
+{
+    const PrinterFamily family = printerFamily(e.idImpresora);
+    return numbersStartAgain(family) && e.lastNumber && number == numberAfter(family, *e.lastNumber);
+}
+
 // The number into MOVIMIENTO, in the same commit as the step of the journal. Empty when it
 // is stored, else why it cannot be.
 QString storeNumber(const Database& db, const JournalEntry& e)
 {
-    if (const qlonglong holder = holderOf(db, e, e.documento))
-        return QString("impreso como %1, pero ese numero ya lo tiene la transaccion %2").arg(e.documento).arg(holder);
+    int turn = 0;
+    if (const qlonglong holder = holderOf(db, e, e.documento)) {
+        if (!givenAgainAfterTheTurn(e, e.documento.section(' ', -1).toLongLong()))
+            return QString("impreso como %1, pero ese numero ya lo tiene la transaccion %2").arg(e.documento).arg(holder);
+        turn = turnOfNumber(db, e.transaccion, e.documento, e.idMovimiento);
+    }
     QString why;
     db.inTransaction([&] {
-        const int changed = db.exec("UPDATE MOVIMIENTO SET DOCUMENTO = ?, FECHA = COALESCE(?, FECHA), FLAGIMPRESO = 1 "
-                                    "WHERE IDMOVIMIENTO = ? AND DOCUMENTO IN (?, ?, ?)",
-                                    {e.documento, e.printerDate.isValid() ? QVariant(e.printerDate) : QVariant(),
+        const int changed = db.exec("UPDATE MOVIMIENTO SET DOCUMENTO = ?, FECHA = COALESCE(?, FECHA), FLAGIMPRESO = 1, "
+                                    "VUELTA = ? WHERE IDMOVIMIENTO = ? AND DOCUMENTO IN (?, ?, ?)",
+                                    {e.documento, e.printerDate.isValid() ? QVariant(e.printerDate) : QVariant(), turn,
                                      e.idMovimiento, kEnProceso, inDoubtMarker(e.id), heldMarker(e.id)})
                                 .numRowsAffected();
         QSqlQuery q = db.exec("SELECT DOCUMENTO FROM MOVIMIENTO WHERE IDMOVIMIENTO = ?", {e.idMovimiento});
@@ -140,6 +152,14 @@ QString storeNumber(const Database& db, const JournalEntry& e)
     });
     return why;
 }
+}
+
+int turnOfNumber(const Database& db, int transaccion, const QString& documento, qlonglong idMovimiento)
+{
+    return db.scalar("SELECT COALESCE(MAX(VUELTA) + 1, 0) FROM MOVIMIENTO WHERE TRANSACCION = ? AND DOCUMENTO = ? "
+                     "AND IDMOVIMIENTO <> ?",
+                     {transaccion, documento, idMovimiento})
+        .toInt();
 }
 
 SendingVerdict judgeSending(const JournalEntry& e, const CounterReading& reading)
@@ -291,8 +311,9 @@ QString unexpectedNumberWarning(const Database& db, qlonglong journalId, const Q
 void markInDoubtPrinted(const Database& db, qlonglong journalId, const QString& number)
 {
     JournalEntry e = inDoubtEntry(db, journalId);
-    e.documento = fiscalNumber(e.serial, typedNumber(number));
-    if (const qlonglong holder = holderOf(db, e, e.documento))
+    const qint64 n = typedNumber(number);
+    e.documento = fiscalNumber(e.serial, n);
+    if (const qlonglong holder = holderOf(db, e, e.documento); holder && !givenAgainAfterTheTurn(e, n))
         throw AppError(QString("El numero %1 ya lo tiene la transaccion %2. Revise el numero impreso en el papel; el "
                                "documento sigue en duda.")
                            .arg(e.documento)

@@ -52,6 +52,11 @@ void markInDoubtToPrintAgain(const Database& db, qlonglong journalId);
 // the printer's last number read before the document; empty when it is, or when none was read.
 QString unexpectedNumberWarning(const Database& db, qlonglong journalId, const QString& number);
 
+// The turn of its printer's counter a fiscal number is stored with (MOVIMIENTO.VUELTA): 0 when
+// no other transaction of that kind holds it, else one above the latest that does. Only for
+// a number the printer gave again after its counter started over.
+int turnOfNumber(const Database& db, int transaccion, const QString& documento, qlonglong idMovimiento);
+
 // One line on what waits for a person or a source: the documents in doubt and the sources
 // still owed their number; empty when nothing does.
 QString journalPendingSummary(const Database& db);

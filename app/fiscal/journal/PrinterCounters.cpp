@@ -32,6 +32,8 @@ qint64 numberAfter(PrinterFamily family, qint64 last)
     return family == PrinterFamily::Bematech ? last % kLargestBematechNumber + 1 : last + 1;
 }
 
+bool numbersStartAgain(PrinterFamily family) { return family == PrinterFamily::Bematech; }
+
 QString fiscalNumber(const QString& serial, qint64 number)
 {
     return serial + " " + QString::number(number).rightJustified(8, '0');

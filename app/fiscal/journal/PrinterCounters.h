@@ -48,5 +48,9 @@ CounterReading readPrinterCounters(int idImpresora);
 // start again at 1 after 999999.
 qint64 numberAfter(PrinterFamily family, qint64 last);
 
+// Whether the counters of `family` start again (and so give a number an older document of
+// the same printer holds).
+bool numbersStartAgain(PrinterFamily family);
+
 // The fiscal number as the drivers store it: registration number, one space, 8 digits.
 QString fiscalNumber(const QString& serial, qint64 number);

@@ -253,6 +253,28 @@ TEST(PrintJournal, ANumberAnotherTransactionHoldsBlocksNothing)
     EXPECT_EQ(PrintJournal(till.env.db()).entry(entry)->state, JournalState::Done);
 }
 
+// A counter that starts again (Bematech after 999999) gives a number an older document
+// holds: found printed by the counter, it is stored one turn later instead of in doubt.
+TEST(PrintJournal, ANumberGivenAgainAfterTheCounterStartedOverIsStored)
+{
+    Till till;
+    till.typeSale("CLIENTE UNO");
+    till.model.actImprimirExecute();
+    const qlonglong older = till.model.tbMovimiento.integer("IDMOVIMIENTO");
+    till.typeSale("CLIENTE DOS");
+    const qlonglong newer = till.model.tbMovimiento.integer("IDMOVIMIENTO");
+    JournalEntry e = sending(999999, "VIRTUAL000001", 14);
+    e.idMovimiento = newer;
+    const qlonglong entry = PrintJournal(till.env.db()).open(e);
+    PrintJournal(till.env.db()).move(entry, JournalState::Printed, {}, "VIRTUAL000001 00000001");
+
+    reconcilePrintJournal(till.env.db(), 3);
+    EXPECT_EQ(PrintJournal(till.env.db()).entry(entry)->state, JournalState::Done);
+    const QString sql = "SELECT DOCUMENTO || ' ' || VUELTA FROM MOVIMIENTO WHERE IDMOVIMIENTO = ?";
+    EXPECT_EQ(till.env.dm().FastQuery(sql, {older}).toString(), "VIRTUAL000001 00000001 0");
+    EXPECT_EQ(till.env.dm().FastQuery(sql, {newer}).toString(), "VIRTUAL000001 00000001 1");
+}
+
 TEST(PrintJournal, OpeningFindsACrashedDocumentPrintedOrNot)
 {
     Till till;
