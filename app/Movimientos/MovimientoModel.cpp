@@ -284,7 +284,7 @@ void MovimientoModel::storeHeader()
     } catch (const DbError& e) {
         // Each desk may have one transaction of each kind in capture (another window or the
         // print service of this desk has one).
-        if (e.constraint() != "TRNDOCTOPUESTO")
+        if (e.constraint() != "TRNDOCTOVUELTA" && e.constraint() != "TRNDOCTOPUESTO")
             throw;
         emit focusRequested(Field::Transaccion);
         throw AppError("Ya hay una transaccion de este tipo en proceso en este puesto (otra ventana o el servicio "

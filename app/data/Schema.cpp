@@ -276,6 +276,12 @@ const std::vector<UpgradeStep>& upgradeSteps()
         {53, {"CREATE DESCENDING INDEX IDX_MOVIMIENTO_PUESTO ON MOVIMIENTO (PUESTO, IDMOVIMIENTO)"}},
         // The sales report reads a date range: without it, every document ever stored is read.
         {54, {"CREATE INDEX IDX_MOVIMIENTO_FECHA ON MOVIMIENTO (FECHA)"}},
+        // A printer whose counter starts again (Bematech after 999999) gives a number an older
+        // document of the same printer holds: the turn of the counter tells them apart. Captures
+        // and the documents of one turn stay unique as before.
+        {55, {"ALTER TABLE MOVIMIENTO ADD VUELTA SMALLINT DEFAULT 0 NOT NULL"}},
+        {56, {"CREATE UNIQUE INDEX TRNDOCTOVUELTA ON MOVIMIENTO (TRANSACCION, DOCUMENTO, PUESTO, VUELTA)"}},
+        {57, {"DROP INDEX TRNDOCTOPUESTO"}},
     };
     return steps;
 }

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -134,4 +135,56 @@ TEST(OlderDatabase, ADatabaseOfAnotherProgramIsRefusedAndLeftUnchanged)
             << e.message().toStdString();
     }
     EXPECT_EQ(storedBytes(env.path(""), env.databasePath(), objects), before);  // no domain, no table added
+}
+
+// An older database whose unique index of kind and number was switched off holds what the
+// one-desk guard forbids: two captures of a kind (leftovers, the newest is kept) and, in the
+// second case, a number stored twice, which only a person can mend. The upgrade then stops
+// before the old index goes, and names the rows.
+TEST(OlderDatabase, RepeatedDocumentsAreCleanedUpOrNamedBeforeTheUniqueIndex)
+{
+    for (const bool repeatedNumber : {false, true}) {
+        SCOPED_TRACE(repeatedNumber ? "a number stored twice" : "two captures only");
+        TestEnvironment env(false);
+        QDir().mkpath(env.dataFolder());
+        QByteArray script = olderInstallation(env.databasePath(), "WIN1252", utf8);
+        script += "ALTER INDEX TRNDOCTO INACTIVE;\nCOMMIT;\n";
+        for (int id : {1, 2})
+            script += QString("INSERT INTO MOVIMIENTO (IDMOVIMIENTO, FECHA, TRANSACCION, DOCUMENTO, NOMBRECLIENTE) "
+                              "VALUES (%1, '2024-01-02', 1, 'EN PROCESO', 'CAPTURA %1');\n"
+                              "INSERT INTO MOVIMIENTODETALLE (IDMOVIMIENTO, IDMOVIMIENTODETALLE, DESCRIPCION, "
+                              "DESCUENTO, ARANCEL) VALUES (%1, %1, 'TORNILLO', 0, 0);\n")
+                          .arg(id)
+                          .toUtf8();
+        if (repeatedNumber)
+            for (int id : {3, 4})
+                script += QString("INSERT INTO MOVIMIENTO (IDMOVIMIENTO, FECHA, TRANSACCION, DOCUMENTO, NOMBRECLIENTE) "
+                                  "VALUES (%1, '2024-01-02', 1, 'VIRTUAL000001 00000001', 'CLIENTE %1');\n")
+                              .arg(id)
+                              .toUtf8();
+        script += "COMMIT;\n";
+        ASSERT_EQ(runIsql(env.path(""), script, "UTF8"), "");
+        const QString indexes = "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$INDEX_NAME STARTING WITH "
+                                "'TRNDOCTO' ORDER BY 1;";
+
+        if (repeatedNumber) {
+            try {
+                env.dm().start(env.sysRoot());
+                FAIL() << "the upgrade went on without its unique index";
+            } catch (const StartupError& e) {
+                EXPECT_TRUE(e.message().contains("documento \"VIRTUAL000001 00000001\": movimientos 3, 4"))
+                    << e.message().toStdString();
+            }
+            const QByteArray left = storedBytes(env.path(""), env.databasePath(), indexes);
+            EXPECT_EQ(left.simplified(), "TRNDOCTO");
+            continue;
+        }
+        const StartupReport report = env.dm().start(env.sysRoot());
+        EXPECT_FALSE(report.lines.join("|").contains(QRegularExpression("Pasos ya presentes: .*\\b51\\b")))
+            << report.lines.join("|").toStdString();
+        EXPECT_EQ(storedBytes(env.path(""), env.databasePath(), indexes).simplified(), "TRNDOCTOVUELTA");
+        EXPECT_EQ(env.dm().FastQuery("SELECT COUNT(*) FROM MOVIMIENTO WHERE IDMOVIMIENTO = 2").toInt(), 1);
+        EXPECT_EQ(env.dm().FastQuery("SELECT COUNT(*) FROM MOVIMIENTO").toInt(), 1);
+        EXPECT_EQ(env.dm().FastQuery("SELECT COUNT(*) FROM MOVIMIENTODETALLE").toInt(), 1);
+    }
 }

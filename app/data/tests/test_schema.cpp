@@ -69,7 +69,8 @@ TEST(Schema, NewInstallationHasEveryObjectAndSeedRows)
     EXPECT_FALSE(columnLine(schema, "EMPRESA.FLAGQBCHEQUEPLANILLA").isEmpty());
     EXPECT_FALSE(columnLine(schema, "MOVIMIENTO.CONDICIONVENTA").isEmpty());
     EXPECT_FALSE(columnLine(schema, "CHQCHEQUE.FECHACREACION").isEmpty());
-    EXPECT_TRUE(schema.contains("MOVIMIENTO TRNDOCTOPUESTO 1"));
+    EXPECT_TRUE(schema.contains("MOVIMIENTO TRNDOCTOVUELTA 1"));
+    EXPECT_FALSE(schema.contains("MOVIMIENTO TRNDOCTOPUESTO 1"));
     EXPECT_FALSE(schema.contains("MOVIMIENTO TRNDOCTO 1"));
     EXPECT_TRUE(schema.contains("MOVIMIENTO DOCTO 0"));
 
@@ -167,7 +168,7 @@ TEST(Schema, EachDeskHasOneTransactionOfEachKindInCaptureButNotTwoInvoices)
         FAIL() << "a second invoice in capture was accepted";
     } catch (const DbError& e) {
         EXPECT_EQ(e.kind(), DbError::Kind::UniqueViolation);
-        EXPECT_EQ(e.constraint(), "TRNDOCTOPUESTO");
+        EXPECT_EQ(e.constraint(), "TRNDOCTOVUELTA");
     }
 }
 

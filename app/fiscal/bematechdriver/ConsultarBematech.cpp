@@ -1,6 +1,7 @@
 #include "BematechCalls.h"
 #include "Errors.h"
 #include "Notifier.h"
+#include "PrinterCounters.h"
 #include "uComandosBematech.h"
 
 using namespace bematech_calls;
@@ -42,7 +43,8 @@ BematechStatus ConsultarBematech(fiscal::BematechLibrary& library, int kind)
         const Counter counter = readCounter(library, kind);
         if (counter.code != fiscal::BematechCode::Ok)
             notifier().message(TextoErrorBematech(counter.code), Notifier::Kind::Error);
-        status.NumFacturas = status.NumNC = counter.lastNumber + 1;
+        status.lastNumber = counter.lastNumber;
+        status.NumFacturas = status.NumNC = static_cast<int>(numberAfter(PrinterFamily::Bematech, counter.lastNumber));
         status.counterRead = counter.code == fiscal::BematechCode::Ok;
     } catch (const AppError& e) {
         library.Bematech_FI_AnulaCupon();

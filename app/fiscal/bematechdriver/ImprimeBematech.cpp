@@ -24,7 +24,7 @@ QString printAndStore(fiscal::BematechLibrary& library, const PrintJob& job, Pri
     if (!status.Comando.isEmpty())
         return status.Comando;
     const int number = kind == 1 ? status.NumFacturas : status.NumNC;
-    const std::optional<qint64> last = status.counterRead ? std::optional<qint64>(number - 1) : std::nullopt;
+    const std::optional<qint64> last = status.counterRead ? std::optional<qint64>(status.lastNumber) : std::nullopt;
     if (const QString refused = context.documentStarting(status.Serial, last, status.Fecha); !refused.isEmpty())
         return refused;
     const TResultaBematech result = ImprimirBematech(library, job);

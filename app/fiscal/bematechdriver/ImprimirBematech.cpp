@@ -1,5 +1,6 @@
 #include "BematechCalls.h"
 #include "Errors.h"
+#include "PrinterCounters.h"
 #include "TextHelpers.h"
 #include "WaitService.h"
 #include "uComandosBematech.h"
@@ -68,7 +69,7 @@ QString printDocument(fiscal::BematechLibrary& library, const PrintJob& job)
         check(library.Bematech_FI_EfectuaFormaPago(ansi(payment.DESCRIPCION),
                                                    fixedWidth(payment.TOTAL, 2, 14)));
     check(library.Bematech_FI_FinalizarCierreCupon(""));
-    return QString::number(counter.lastNumber + 1).rightJustified(8, '0');
+    return QString::number(numberAfter(PrinterFamily::Bematech, counter.lastNumber)).rightJustified(8, '0');
 }
 }
 

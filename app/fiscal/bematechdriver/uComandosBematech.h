@@ -15,8 +15,9 @@ struct BematechStatus {
     QString Comando;
     QString Serial;
     QDate Fecha;
-    int NumFacturas = 0;  // both: the number the next document of the asked kind gets
+    int NumFacturas = 0;  // both: the number the next document of the asked kind gets (1 after 999999)
     int NumNC = 0;
+    int lastNumber = 0;  // the counter as read: the last document of the asked kind
     bool counterRead = false;  // the counter call answered (else the numbers above count from 0)
 };
 

@@ -66,6 +66,11 @@ public:
         Dataset& h = model_.tbMovimiento;
         h.edit();
         h.setValue("DOCUMENTO", documento);
+        // The printer just gave this number: one an older document holds is of an earlier turn
+        // of a counter that started over.
+        if (numbersStartAgain(printerFamily(model_.idImpresora())))
+            h.setValue("VUELTA", turnOfNumber(h.database(), static_cast<int>(h.integer("TRANSACCION")), documento,
+                                              h.integer("IDMOVIMIENTO")));
         if (fecha.isValid())
             h.setValue("FECHA", fecha);
         if (flagImpreso)

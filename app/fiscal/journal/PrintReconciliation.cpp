@@ -108,23 +108,59 @@ void settleNotPrinted(const Database& db, const JournalEntry& e, const QString& 
     settle(out, QString("%1: %2; se imprime de nuevo").arg(describe(e), note));
 }
 
-// The number into MOVIMIENTO, in the same commit as the step of the journal.
-bool storeNumber(const Database& db, const JournalEntry& e)
+// Another transaction of the same kind that already holds `documento`, or 0: a fiscal number
+// belongs to one document only.
+qlonglong holderOf(const Database& db, const JournalEntry& e, const QString& documento)
 {
-    bool stored = false;
+    return db.scalar("SELECT COALESCE(MIN(IDMOVIMIENTO), 0) FROM MOVIMIENTO WHERE TRANSACCION = ? AND DOCUMENTO = ? "
+                     "AND IDMOVIMIENTO <> ?",
+                     {e.transaccion, documento, e.idMovimiento})
+        .toLongLong();
+}
+
+// The printer's counter started over and gave `number` again: it is the one after the
+// counter read before the document, so a transaction holding it is of an earlier turn.
+bool givenAgainAfterTheTurn(const JournalEntry& e, qint64 number)
+{
+    const PrinterFamily family = printerFamily(e.idImpresora);
+    return numbersStartAgain(family) && e.lastNumber && number == numberAfter(family, *e.lastNumber);
+}
+
+// The number into MOVIMIENTO, in the same commit as the step of the journal. Empty when it
+// is stored, else why it cannot be.
+QString storeNumber(const Database& db, const JournalEntry& e)
+{
+    int turn = 0;
+    if (const qlonglong holder = holderOf(db, e, e.documento)) {
+        if (!givenAgainAfterTheTurn(e, e.documento.section(' ', -1).toLongLong()))
+            return QString("impreso como %1, pero ese numero ya lo tiene la transaccion %2").arg(e.documento).arg(holder);
+        turn = turnOfNumber(db, e.transaccion, e.documento, e.idMovimiento);
+    }
+    QString why;
     db.inTransaction([&] {
-        const int changed = db.exec("UPDATE MOVIMIENTO SET DOCUMENTO = ?, FECHA = COALESCE(?, FECHA), FLAGIMPRESO = 1 "
-                                    "WHERE IDMOVIMIENTO = ? AND DOCUMENTO IN (?, ?, ?)",
-                                    {e.documento, e.printerDate.isValid() ? QVariant(e.printerDate) : QVariant(),
+        const int changed = db.exec("UPDATE MOVIMIENTO SET DOCUMENTO = ?, FECHA = COALESCE(?, FECHA), FLAGIMPRESO = 1, "
+                                    "VUELTA = ? WHERE IDMOVIMIENTO = ? AND DOCUMENTO IN (?, ?, ?)",
+                                    {e.documento, e.printerDate.isValid() ? QVariant(e.printerDate) : QVariant(), turn,
                                      e.idMovimiento, kEnProceso, inDoubtMarker(e.id), heldMarker(e.id)})
                                 .numRowsAffected();
         QSqlQuery q = db.exec("SELECT DOCUMENTO FROM MOVIMIENTO WHERE IDMOVIMIENTO = ?", {e.idMovimiento});
-        stored = changed > 0 || (Database::next(q) && q.value(0).toString() == e.documento);
-        if (stored)
+        if (changed > 0 || (Database::next(q) && q.value(0).toString() == e.documento))
             PrintJournal(db).move(e.id, JournalState::Stored);
+        else
+            why = QString("impreso como %1, pero la transaccion %2 ya no espera ese numero")
+                      .arg(e.documento)
+                      .arg(e.idMovimiento);
     });
-    return stored;
+    return why;
 }
+}
+
+int turnOfNumber(const Database& db, int transaccion, const QString& documento, qlonglong idMovimiento)
+{
+    return db.scalar("SELECT COALESCE(MAX(VUELTA) + 1, 0) FROM MOVIMIENTO WHERE TRANSACCION = ? AND DOCUMENTO = ? "
+                     "AND IDMOVIMIENTO <> ?",
+                     {transaccion, documento, idMovimiento})
+        .toInt();
 }
 
 SendingVerdict judgeSending(const JournalEntry& e, const CounterReading& reading)
@@ -141,11 +177,10 @@ SendingVerdict judgeSending(const JournalEntry& e, const CounterReading& reading
     const std::optional<qint64> now = counters->lastOf(e.transaccion);
     if (!e.lastNumber || !now)
         return {K::InDoubt, {}, "la impresora no informo el ultimo numero de " + kindWord(e.transaccion)};
-    const qint64 moved = *now - *e.lastNumber;
-    if (moved == 1)
+    if (*now == numberAfter(printerFamily(e.idImpresora), *e.lastNumber))
         return {K::Printed, fiscalNumber(e.serial, *now),
                 QString("el contador paso de %1 a %2: impreso").arg(*e.lastNumber).arg(*now)};
-    if (moved == 0)
+    if (*now == *e.lastNumber)
         return {K::NotPrinted, {}, QString("el contador sigue en %1: no impreso").arg(*now)};
     return {K::InDoubt, {},
             QString("el contador paso de %1 a %2; no se sabe cual documento es este").arg(*e.lastNumber).arg(*now)};
@@ -156,10 +191,16 @@ JournalState finishPrinted(const Database& db, const JournalEntry& entry)
     JournalEntry e = entry;
     PrintJournal journal(db);
     if (e.state == JournalState::Printed) {
-        if (!storeNumber(db, e)) {
-            setInDoubt(db, e, QString("impreso como %1, pero la transaccion %2 ya no espera ese numero")
-                                  .arg(e.documento)
-                                  .arg(e.idMovimiento));
+        // A number that cannot be stored is left to a person; it must not stop the other
+        // documents or the next print.
+        QString why;
+        try {
+            why = storeNumber(db, e);
+        } catch (const AppError& error) {
+            why = QString("impreso como %1, pero no se pudo guardar el numero: %2").arg(e.documento, error.message());
+        }
+        if (!why.isEmpty()) {
+            setInDoubt(db, e, why);
             return JournalState::InDoubt;
         }
         e.state = JournalState::Stored;
@@ -226,8 +267,10 @@ ReconcileOutcome reconcilePrintJournal(const Database& db, int idImpresora)
             ++out.stillOwed;
         else if (owedBefore && after == JournalState::Done)
             settle(out, QString("%1: el origen recibio su numero %2").arg(describe(e), e.documento));
-        else if (after == JournalState::InDoubt)
+        else if (after == JournalState::InDoubt) {
             out.inDoubtTransactions << e.idMovimiento;
+            settle(out, QString("%1 EN DUDA: %2").arg(describe(e), PrintJournal(db).entry(e.id)->nota));
+        }
     }
     return out;
 }
@@ -242,18 +285,53 @@ JournalEntry inDoubtEntry(const Database& db, qlonglong journalId)
 }
 }
 
-void markInDoubtPrinted(const Database& db, qlonglong journalId, const QString& number)
+namespace {
+qint64 typedNumber(const QString& number)
 {
-    JournalEntry e = inDoubtEntry(db, journalId);
     bool ok = false;
     const qint64 n = number.trimmed().toLongLong(&ok);
     if (!ok || n <= 0 || n > 99999999)
         throw AppError(QString("'%1' no es un numero de documento: escriba el numero impreso en el papel, de 1 a 8 "
                                "cifras.")
                            .arg(number.trimmed()));
+    return n;
+}
+}
+
+QString unexpectedNumberWarning(const Database& db, qlonglong journalId, const QString& number)
+{
+    const JournalEntry e = inDoubtEntry(db, journalId);
+    const qint64 n = typedNumber(number);
+    if (!e.lastNumber)
+        return {};
+    const qint64 expected = numberAfter(printerFamily(e.idImpresora), *e.lastNumber);
+    if (n == expected)
+        return {};
+    return QString("Antes de este documento el ultimo numero de la impresora era %1, asi que el papel deberia decir "
+                   "%2, no %3. ¿Guardar %3 de todos modos?")
+        .arg(*e.lastNumber)
+        .arg(expected)
+        .arg(n);
+}
+
+void markInDoubtPrinted(const Database& db, qlonglong journalId, const QString& number)
+{
+    JournalEntry e = inDoubtEntry(db, journalId);
+    const qint64 n = typedNumber(number);
     e.documento = fiscalNumber(e.serial, n);
-    e.state = JournalState::Printed;
-    PrintJournal(db).move(e.id, e.state, "impreso segun el operador", e.documento);
+    if (const qlonglong holder = holderOf(db, e, e.documento); holder && !givenAgainAfterTheTurn(e, n))
+        throw AppError(QString("El numero %1 ya lo tiene la transaccion %2. Revise el numero impreso en el papel; el "
+                               "documento sigue en duda.")
+                           .arg(e.documento)
+                           .arg(holder));
+    // The journal and MOVIMIENTO change together: a number that cannot be stored leaves the
+    // entry in doubt as it was.
+    db.inTransaction([&] {
+        PrintJournal(db).move(e.id, JournalState::Printed, "impreso segun el operador", e.documento);
+        if (const QString why = storeNumber(db, e); !why.isEmpty())
+            throw AppError(QString("No se guardo el numero: %1. El documento sigue en duda.").arg(why));
+    });
+    e.state = JournalState::Stored;
     finishPrinted(db, e);
 }
 

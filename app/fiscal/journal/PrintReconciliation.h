@@ -44,9 +44,18 @@ ReconcileOutcome reconcilePrintJournal(const Database& db, int idImpresora);
 JournalState finishPrinted(const Database& db, const JournalEntry& entry);
 
 // A person's decisions on an entry in doubt. `number` is the document number read on the
-// paper. AppError when the entry is not in doubt or the number is not one.
+// paper. AppError when the entry is not in doubt, the number is not one, or another
+// transaction of that kind holds it (the entry then stays in doubt, unchanged).
 void markInDoubtPrinted(const Database& db, qlonglong journalId, const QString& number);
 void markInDoubtToPrintAgain(const Database& db, qlonglong journalId);
+// Before markInDoubtPrinted: a question for the operator when `number` is not the one after
+// the printer's last number read before the document; empty when it is, or when none was read.
+QString unexpectedNumberWarning(const Database& db, qlonglong journalId, const QString& number);
+
+// The turn of its printer's counter a fiscal number is stored with (MOVIMIENTO.VUELTA): 0 when
+// no other transaction of that kind holds it, else one above the latest that does. Only for
+// a number the printer gave again after its counter started over.
+int turnOfNumber(const Database& db, int transaccion, const QString& documento, qlonglong idMovimiento);
 
 // One line on what waits for a person or a source: the documents in doubt and the sources
 // still owed their number; empty when nothing does.

@@ -26,6 +26,14 @@ CounterReading readPrinterCounters(int idImpresora)
     }
 }
 
+qint64 numberAfter(PrinterFamily family, qint64 last)
+{
+    constexpr qint64 kLargestBematechNumber = 999999;
+    return family == PrinterFamily::Bematech ? last % kLargestBematechNumber + 1 : last + 1;
+}
+
+bool numbersStartAgain(PrinterFamily family) { return family == PrinterFamily::Bematech; }
+
 QString fiscalNumber(const QString& serial, qint64 number)
 {
     return serial + " " + QString::number(number).rightJustified(8, '0');

@@ -44,5 +44,13 @@ void setCounterReader(PrinterFamily family, CounterReader reader);
 // An AppError out of the reader is an exchange that failed: no answer.
 CounterReading readPrinterCounters(int idImpresora);
 
+// The number a printer of `family` gives after `last`. Bematech counters have six digits and
+// start again at 1 after 999999.
+qint64 numberAfter(PrinterFamily family, qint64 last);
+
+// Whether the counters of `family` start again (and so give a number an older document of
+// the same printer holds).
+bool numbersStartAgain(PrinterFamily family);
+
 // The fiscal number as the drivers store it: registration number, one space, 8 digits.
 QString fiscalNumber(const QString& serial, qint64 number);

@@ -99,6 +99,31 @@ TEST(DocumentosEnDuda, TheOperatorDecidesWithThePaperInHand)
     EXPECT_EQ(window.doubts()->rowCount(), 0);
 }
 
+// The paper can only show the number after the one the printer had before the document: any
+// other is asked about before it is stored.
+TEST(DocumentosEnDuda, ANumberThatCannotFollowThePrintersLastIsQuestioned)
+{
+    Desk desk;
+    const qlonglong id = desk.inDoubt("F1.txt", "CLIENTE UNO");
+    TfrmDocumentosEnDuda window(desk.env.dm());
+    window.doubts()->selectRow(0);
+
+    desk.env.notes.inputAnswers = {QString("500")};
+    desk.env.notes.confirmAnswers = {false};
+    window.markPrinted();
+    ASSERT_EQ(desk.env.notes.confirmations.size(), 1);
+    EXPECT_TRUE(desk.env.notes.confirmations[0].contains("deberia decir 1, no 500"))
+        << desk.env.notes.confirmations[0].toStdString();
+    EXPECT_EQ(window.doubts()->rowCount(), 1);
+
+    window.doubts()->selectRow(0);
+    desk.env.notes.inputAnswers = {QString("1")};
+    window.markPrinted();
+    EXPECT_EQ(desk.env.notes.confirmations.size(), 1);
+    EXPECT_EQ(desk.env.dm().FastQuery("SELECT DOCUMENTO FROM MOVIMIENTO WHERE IDMOVIMIENTO = ?", {id}).toString(),
+              "VIRTUAL000001 00000001");
+}
+
 TEST(DocumentosEnDuda, ADocumentWaitingForThePrintersAnswerIsListedApart)
 {
     Desk desk;

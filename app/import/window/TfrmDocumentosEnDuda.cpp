@@ -130,7 +130,9 @@ void TfrmDocumentosEnDuda::markPrinted()
     if (!number)
         return;
     try {
-        markInDoubtPrinted(dm_.DbPrincipal, entry, *number);
+        const QString warning = unexpectedNumberWarning(dm_.DbPrincipal, entry, *number);
+        if (warning.isEmpty() || notifier().confirm(warning))
+            markInDoubtPrinted(dm_.DbPrincipal, entry, *number);
     } catch (const AppError& e) {
         notifier().message(e.message(), Notifier::Kind::Error);
     }

@@ -29,6 +29,34 @@ TEST_F(BematechDriver, InvoiceAndCreditNoteAreNumberedByKind)
     EXPECT_EQ(second.documento, "BEMAVIRT00001 00000002");
 }
 
+// The counters have six digits: after 999999 the paper says 00000001, and so must the
+// stored number; the journal keeps the counter as read before the document.
+TEST_F(BematechDriver, NumberingStartsAgainAfter999999AsOnThePaper)
+{
+    struct StartingContext : RecordingPrintContext {
+        std::optional<qint64> lastNumber;
+        QString documentStarting(const QString&, std::optional<qint64> last, const QDate&) override
+        {
+            lastNumber = last;
+            return {};
+        }
+    };
+    QFile state(QString::fromStdString((printerSettings().folder / "state.txt").string()));
+    ASSERT_TRUE(state.open(QIODevice::WriteOnly));
+    state.write("format=1\nlastInvoice=999999\n");
+    state.close();
+    installPrinter(printerSettings());
+
+    StartingContext wrapped;
+    ASSERT_EQ(ImprimeBematech(bematechInvoice(), wrapped), "");
+    EXPECT_TRUE(journal().contains("FACTURA 00000001"));
+    EXPECT_EQ(wrapped.documento, "BEMAVIRT00001 00000001");
+    EXPECT_EQ(wrapped.lastNumber, 999999);
+    RecordingPrintContext next;
+    ASSERT_EQ(ImprimeBematech(bematechInvoice(), next), "");
+    EXPECT_EQ(next.documento, "BEMAVIRT00001 00000002");
+}
+
 TEST_F(BematechDriver, CopiesWaitFourThenTwelveSeconds)
 {
     PrintJob job = bematechInvoice();

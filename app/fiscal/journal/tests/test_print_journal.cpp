@@ -88,9 +88,10 @@ struct Till {
     fiscal::VirtualHkaPrinter* printer = nullptr;
 };
 
-JournalEntry sending(std::optional<qint64> last, const QString& serial = "VIRTUAL000001")
+JournalEntry sending(std::optional<qint64> last, const QString& serial = "VIRTUAL000001", int idImpresora = 3)
 {
     JournalEntry e;
+    e.idImpresora = idImpresora;
     e.transaccion = 1;
     e.serial = serial;
     e.lastNumber = last;
@@ -124,6 +125,9 @@ TEST(PrintJournal, TheCounterDecides)
         {"answers without counters", sending(7), CounterReading::cannotTell("no lleva contadores"), K::InDoubt},
         {"does not answer", sending(7), CounterReading::noAnswer("sin respuesta"), K::Unanswered},
         {"no number read before", sending(std::nullopt), counters(8), K::InDoubt},
+        {"Bematech starts again after 999999", sending(999999, "BEMAVIRT00001", 14), counters(1, "BEMAVIRT00001"),
+         K::Printed},
+        {"others do not start again", sending(999999), counters(1), K::InDoubt},
     };
     for (const Case& c : cases) {
         const SendingVerdict v = judgeSending(c.entry, c.now);
@@ -131,6 +135,8 @@ TEST(PrintJournal, TheCounterDecides)
         EXPECT_FALSE(v.why.isEmpty()) << c.name;
     }
     EXPECT_EQ(judgeSending(sending(7), counters(8)).documento, "VIRTUAL000001 00000008");
+    EXPECT_EQ(judgeSending(sending(999999, "BEMAVIRT00001", 14), counters(1, "BEMAVIRT00001")).documento,
+              "BEMAVIRT00001 00000001");
 }
 
 TEST(PrintJournal, EveryStepOfAPrintIsWritten)
@@ -203,6 +209,70 @@ TEST(PrintJournal, ADocumentInDoubtSurvivesTheOpeningAndWaitsForAPerson)
               "VIRTUAL000001 00000001");
     EXPECT_EQ(PrintJournal(till.env.db()).entry(entry)->state, JournalState::Done);
     EXPECT_THROW(markInDoubtToPrintAgain(till.env.db(), entry), AppError);
+}
+
+// A number typed for a document in doubt that another transaction already holds is refused
+// and changes nothing; a row that still cannot be stored (left so by an earlier version)
+// goes back to the person and stops neither the others nor the next print.
+TEST(PrintJournal, ANumberAnotherTransactionHoldsBlocksNothing)
+{
+    Till till;
+    till.typeSale("CLIENTE UNO");
+    till.model.actImprimirExecute();
+    const qlonglong first = till.model.tbMovimiento.integer("IDMOVIMIENTO");
+    ASSERT_EQ(till.documentoOf(first), "VIRTUAL000001 00000001");
+    const qlonglong entry = till.saleSentThenTwoPrinted("CLIENTE DOS");
+    const qlonglong doubted = till.model.tbMovimiento.integer("IDMOVIMIENTO");
+    reconcilePrintJournal(till.env.db(), 3);
+    ASSERT_EQ(PrintJournal(till.env.db()).entry(entry)->state, JournalState::InDoubt);
+
+    try {
+        markInDoubtPrinted(till.env.db(), entry, "1");
+        ADD_FAILURE() << "a number another transaction holds was taken";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.message().contains(QString("ya lo tiene la transaccion %1").arg(first))) << e.message().toStdString();
+    }
+    EXPECT_EQ(PrintJournal(till.env.db()).entry(entry)->state, JournalState::InDoubt);
+    EXPECT_TRUE(PrintJournal(till.env.db()).entry(entry)->documento.isEmpty());
+    EXPECT_EQ(till.documentoOf(doubted), inDoubtMarker(entry));
+
+    PrintJournal(till.env.db()).move(entry, JournalState::Printed, {}, "VIRTUAL000001 00000001");
+    const ReconcileOutcome found = reconcilePrintJournal(till.env.db(), 3);
+    EXPECT_EQ(found.inDoubtTransactions, QList<qlonglong>{doubted});
+    EXPECT_TRUE(found.settled.join("|").contains(QString("ese numero ya lo tiene la transaccion %1").arg(first)))
+        << found.settled.join("|").toStdString();
+    EXPECT_EQ(PrintJournal(till.env.db()).entry(entry)->state, JournalState::InDoubt);
+    till.model.gotoMovimiento(doubted);
+    till.typeSale("CLIENTE TRES");
+    till.model.actImprimirExecute();
+    EXPECT_EQ(till.model.tbMovimiento.text("DOCUMENTO"), "VIRTUAL000001 00000004")
+        << till.env.notes.messages.join("|").toStdString();
+
+    markInDoubtPrinted(till.env.db(), entry, "2");
+    EXPECT_EQ(till.documentoOf(doubted), "VIRTUAL000001 00000002");
+    EXPECT_EQ(PrintJournal(till.env.db()).entry(entry)->state, JournalState::Done);
+}
+
+// A counter that starts again (Bematech after 999999) gives a number an older document
+// holds: found printed by the counter, it is stored one turn later instead of in doubt.
+TEST(PrintJournal, ANumberGivenAgainAfterTheCounterStartedOverIsStored)
+{
+    Till till;
+    till.typeSale("CLIENTE UNO");
+    till.model.actImprimirExecute();
+    const qlonglong older = till.model.tbMovimiento.integer("IDMOVIMIENTO");
+    till.typeSale("CLIENTE DOS");
+    const qlonglong newer = till.model.tbMovimiento.integer("IDMOVIMIENTO");
+    JournalEntry e = sending(999999, "VIRTUAL000001", 14);
+    e.idMovimiento = newer;
+    const qlonglong entry = PrintJournal(till.env.db()).open(e);
+    PrintJournal(till.env.db()).move(entry, JournalState::Printed, {}, "VIRTUAL000001 00000001");
+
+    reconcilePrintJournal(till.env.db(), 3);
+    EXPECT_EQ(PrintJournal(till.env.db()).entry(entry)->state, JournalState::Done);
+    const QString sql = "SELECT DOCUMENTO || ' ' || VUELTA FROM MOVIMIENTO WHERE IDMOVIMIENTO = ?";
+    EXPECT_EQ(till.env.dm().FastQuery(sql, {older}).toString(), "VIRTUAL000001 00000001 0");
+    EXPECT_EQ(till.env.dm().FastQuery(sql, {newer}).toString(), "VIRTUAL000001 00000001 1");
 }
 
 TEST(PrintJournal, OpeningFindsACrashedDocumentPrintedOrNot)
