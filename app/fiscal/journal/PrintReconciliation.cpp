@@ -230,7 +230,7 @@ ReconcileOutcome reconcilePrintJournal(const Database& db, int idImpresora)
     const QVector<JournalEntry> open = journal.unfinished();
     // A document another program of this desk is printing right now (the window beside the
     // print service) is that program's to finish.
-    const QSet<qlonglong> held = capturesHeldElsewhere(db);
+    const QSet<qlonglong> held = open.isEmpty() ? QSet<qlonglong>() : capturesHeldElsewhere(db);
     std::optional<CounterReading> reading;
     for (JournalEntry e : open) {
         if (held.contains(e.idMovimiento))
