@@ -117,6 +117,9 @@ QString MovimientoModel::closeQuestion() const
 {
     if (tbMovimiento.state() == Dataset::State::Insert)
         return "La transaccion nueva aun no se ha guardado y se perdera. ¿Desea cerrar la ventana?";
+    if (headerInCapture() && tbMovimiento.isEditing() && resumedCaptureIsDropped())
+        return "Hay una transaccion en proceso. Con esta interfaz de importacion se descarta al abrir de nuevo "
+               "esta ventana o al iniciar el servicio de impresion. ¿Desea cerrar la ventana?";
     if (headerInCapture() && tbMovimiento.isEditing())
         return "Hay una transaccion en proceso. Se conserva y se retoma al abrir de nuevo esta ventana. "
                "¿Desea cerrar la ventana?";

@@ -225,9 +225,15 @@ void MovimientoModel::resumeCapture(qlonglong idMovimiento)
     enableReferenceFields();
     setEditingActions();
     recomputeTotals();
-    static const QList<int> dropAtOnce = {1, 5, 7, 10, 11};
-    if (dropAtOnce.contains(tipoInterfaz_))
+    if (resumedCaptureIsDropped())
         actCancelarExecute();
+}
+
+bool MovimientoModel::resumedCaptureIsDropped() const
+{
+    // These kinds print what their sources send: an opening starts from browse state.
+    static const QList<int> kinds = {1, 5, 7, 10, 11};
+    return kinds.contains(tipoInterfaz_);
 }
 
 void MovimientoModel::close()

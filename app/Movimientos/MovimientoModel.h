@@ -170,6 +170,8 @@ private:
     // returns (0 when there is none) to be resumed.
     qlonglong cleanUpInterruptedCaptures();
     void resumeCapture(qlonglong idMovimiento);
+    // The import kind drops a capture an opening finds instead of resuming it.
+    bool resumedCaptureIsDropped() const;
     // Marks the header as this model's capture, held until the next one.
     void holdCapture(qlonglong idMovimiento);
     // Throws EAbort, after leaving it, when the capture is no longer this desk's at the server.

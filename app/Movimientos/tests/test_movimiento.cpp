@@ -524,6 +524,17 @@ TEST(Movimiento, ClosingAsksAndKeepsTheCaptureForLater)
     reopened.open();
     EXPECT_EQ(reopened.state(), MovimientoModel::State::Capturing);
     EXPECT_EQ(reopened.tbMovimientoDetalle.recordCount(), 1);
+
+    // An import kind whose opening drops a capture says so instead of promising it back.
+    settings().setText("installation/TipoInterfaz", "1");
+    MovimientoModel dropping(c.env.dm());
+    dropping.open();
+    EXPECT_EQ(dropping.state(), MovimientoModel::State::Browsing) << "the kept capture is dropped at opening";
+    dropping.actNuevoExecute();
+    dropping.tbMovimiento.setValue("TRANSACCION", 1);
+    dropping.tbMovimiento.setValue("NOMBRECLIENTE", "ANA");
+    dropping.enterLinesGrid();
+    EXPECT_TRUE(dropping.closeQuestion().contains("se descarta al abrir de nuevo")) << dropping.closeQuestion().toStdString();
 }
 
 TEST(Movimiento, TextsSetThroughTheModelAreCutAsTheWindowCutsThem)
