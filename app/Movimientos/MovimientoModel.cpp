@@ -265,8 +265,7 @@ void MovimientoModel::quickInvoicingNuevo()
     tbMovimiento.setValue("TRANSACCION", 1);
     tbMovimiento.setValue("IDT", "C/F");
     tbMovimiento.setValue("NOMBRECLIENTE", "Consumidor Final");
-    tbMovimiento.post();
-    tbMovimiento.edit();
+    storeHeader();
     struct QuickLine {
         const char* codigo;
         const char* descripcion;

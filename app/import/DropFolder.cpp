@@ -4,9 +4,13 @@
 #include "Settings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <optional>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const char* const kMarker = "NoBorrar.txt";
@@ -56,6 +60,20 @@ QString fileIdentity(const QString& path)
 }
 
 QString inDoubtFolder(const QString& dropFolderPath) { return QDir(dropFolderPath).filePath("EnDuda"); }
+
+DropFolderTurn::DropFolderTurn(const QString& folder)
+{
+    // The lock is on the folder itself: nothing is added to what the back office sees there.
+    fd_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder that cannot be opened cannot have its files read either: the pass says so.
+    taken_ = fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+}
+
+DropFolderTurn::~DropFolderTurn()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
 
 QString dropFolder() { return settings().text("import/dropFolder", settings().dataFolder() + "/FacturaFiscal"); }
 

@@ -48,6 +48,24 @@ void removePrinted(const QString& path, bool archiveWhenMarked);
 // (a producer renames its next document onto it): that one stays, and false is returned.
 bool removePrintedIfUnchanged(const QString& path, bool archiveWhenMarked, const QString& takenIdentity);
 
+// The turn of one program at the drop folder: the window and the print service of a machine
+// may watch the same folder, and a file taken by both would be printed twice. Held from
+// taking a file until it has left the folder (a lock on the folder, let go with the object
+// or when the program ends, killed or not).
+class DropFolderTurn {
+public:
+    explicit DropFolderTurn(const QString& folder);
+    ~DropFolderTurn();
+    DropFolderTurn(const DropFolderTurn&) = delete;
+    DropFolderTurn& operator=(const DropFolderTurn&) = delete;
+    // False while another program has the turn.
+    bool taken() const { return taken_; }
+
+private:
+    int fd_ = -1;
+    bool taken_ = false;
+};
+
 // The sub-folder "EnDuda" where a file waits while a person decides whether its document
 // was printed; the pass never takes a file from there.
 QString inDoubtFolder(const QString& dropFolderPath);

@@ -47,6 +47,10 @@ PassEnd DropFolderImporter::runPass()
         return look.anyFile ? PassEnd::Progress : PassEnd::Idle;
     if (!engine_.readyForNewDocument())
         return PassEnd::Progress;
+    // Another program of this machine is taking a file, or still printing this one.
+    const DropFolderTurn turn(dropFolder());
+    if (!turn.taken() || fileHeldElsewhere(engine_.model().dm().DbPrincipal, look.readyPath))
+        return PassEnd::Progress;
     engine_.setCurrentKey(QFileInfo(look.readyPath).fileName());
     MovimientoModel& model = engine_.model();
     const QString taken = fileIdentity(look.readyPath);

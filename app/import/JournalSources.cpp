@@ -1,5 +1,6 @@
 #include "JournalSources.h"
 
+#include "CaptureClaims.h"
 #include "DropFolder.h"
 #include "Errors.h"
 #include "JournalSource.h"
@@ -84,6 +85,15 @@ void journalFileLeft(const Database& db, qlonglong idMovimiento)
         journal.move(e.id, JournalState::WrittenBack);
         journal.move(e.id, JournalState::Done);
     }
+}
+
+bool fileHeldElsewhere(const Database& db, const QString& path)
+{
+    QSet<qlonglong> printing;
+    for (const JournalEntry& e : PrintJournal(db).unfinished())
+        if (!e.archivo.isEmpty() && QFileInfo(e.archivo).absoluteFilePath() == QFileInfo(path).absoluteFilePath())
+            printing.insert(e.idMovimiento);
+    return !printing.isEmpty() && printing.intersects(capturesHeldElsewhere(db));
 }
 
 void installJournalFileHooks()

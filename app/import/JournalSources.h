@@ -13,6 +13,9 @@ void setAsideJournalSource(const JournalEntry& entry);
 void giveBackJournalSource(const JournalEntry& entry);
 // The pass removed the printed file of transaction `idMovimiento`: its entry is done.
 void journalFileLeft(const Database& db, qlonglong idMovimiento);
+// True when the document of the drop-folder file at `path` is still being printed or
+// settled by another running program of this desk (the window beside the print service).
+bool fileHeldElsewhere(const Database& db, const QString& path);
 // The hooks without an import engine (the window of documents in doubt): files are handled,
 // write-backs wait for the next opening of Movimientos or of the service.
 void installJournalFileHooks();

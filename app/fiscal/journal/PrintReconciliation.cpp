@@ -300,9 +300,11 @@ qint64 typedNumber(const QString& number)
 
 QString unexpectedNumberWarning(const Database& db, qlonglong journalId, const QString& number)
 {
-    const JournalEntry e = inDoubtEntry(db, journalId);
+    JournalEntry e = inDoubtEntry(db, journalId);
     const qint64 n = typedNumber(number);
-    if (!e.lastNumber)
+    e.documento = fiscalNumber(e.serial, n);
+    // A number another transaction holds is refused outright: no question before it.
+    if (!e.lastNumber || (holderOf(db, e, e.documento) && !givenAgainAfterTheTurn(e, n)))
         return {};
     const qint64 expected = numberAfter(printerFamily(e.idImpresora), *e.lastNumber);
     if (n == expected)

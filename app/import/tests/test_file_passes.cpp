@@ -1,6 +1,8 @@
 // The polled passes of the drop folder, end to end: the real print dispatch, the HKA
 // driver and the virtual HKA printer, with the fixed waits at zero.
+#include "CaptureClaims.h"
 #include "ConversionRules.h"
+#include "DropFolder.h"
 #include "Database.h"
 #include "HkaLibrary.h"
 #include "HandOff.h"
@@ -70,6 +72,44 @@ TEST(FilePasses, TwoPipeFilesPrintInOneRunInTheOrderTheyArrived)
                       "WHERE m.NOMBRECLIENTE = 'CLIENTE DOS' AND p.IDFORMAPAGO = 7 AND p.VALOR = m.TOTAL"), 1);
     EXPECT_TRUE(d.journal().contains("ARANDELA"));
     EXPECT_EQ(d.engine->pass()->state(), PolledPass::State::Waiting) << "the timer goes on ticking";
+}
+
+// The window and the print service of one machine watch the same folder: a file is taken
+// by one of them only, while it has the folder's turn and until the file's document is
+// settled by the program printing it.
+TEST(FilePasses, AFileAnotherProgramIsTakingOrPrintingIsLeftToIt)
+{
+    ImportDesk d(1);
+    const QString f1 = d.drop("F1.txt", pipeLine("CLIENTE UNO"), kMorning);
+    {
+        const DropFolderTurn otherProgram(d.folder());
+        ASSERT_TRUE(otherProgram.taken());
+        for (int tick = 0; tick < 3; ++tick)
+            d.tick();
+        EXPECT_TRUE(d.printed.isEmpty()) << "the folder's turn is the other program's";
+    }
+
+    // The other program printed F1.txt and has not settled it yet: it holds the document.
+    d.env.dm().ExecuteSQL("INSERT INTO DIARIOIMPRESION (IDDIARIO, IDMOVIMIENTO, TRANSACCION, TIPOINTERFAZ, ARCHIVO, "
+                          "SELLOARCHIVO, IDIMPRESORA, SERIAL, ESTADO, PUESTO, CREADO, CAMBIADO) VALUES (900, 900, 1, 1, "
+                          "?, ?, 1, 'VIRTUAL000001', 'GUARDADO', ?, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP)",
+                          {f1, fileStamp(f1), settings().desk()});
+    Database other("other-program");
+    other.open(d.env.databasePath(), settings().databasePassword());
+    claimCapture(other, 900);
+    for (int tick = 0; tick < 3; ++tick)
+        d.tick();
+    EXPECT_TRUE(d.printed.isEmpty()) << "its document is the other program's to settle";
+
+    EXPECT_TRUE(QFile::exists(f1));
+
+    // The other program ends before it settled F1.txt: the journal, which says it printed,
+    // finishes it here, and it is not printed again.
+    other.close();
+    for (int tick = 0; tick < 3; ++tick)
+        d.tick();
+    EXPECT_TRUE(d.printed.isEmpty()) << d.env.notes.messages.join("|").toStdString() << d.printed.join("|").toStdString();
+    EXPECT_FALSE(QFile::exists(f1)) << d.env.notes.messages.join("|").toStdString();
 }
 
 TEST(FilePasses, AFileIsTakenOnlyOnceItHasStoppedChanging)

@@ -20,6 +20,8 @@ const QStringList kColumns = {"Diario", "Transaccion", "Tipo", "Cliente", "Total
 QTableWidget* makeTable(QWidget* parent)
 {
     auto* table = new QTableWidget(0, static_cast<int>(kColumns.size()), parent);
+    // Tab leaves the list for the buttons, as everywhere else; arrows move in it.
+    table->setTabKeyNavigation(false);
     table->setHorizontalHeaderLabels(kColumns);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);

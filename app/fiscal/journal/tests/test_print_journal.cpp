@@ -226,6 +226,7 @@ TEST(PrintJournal, ANumberAnotherTransactionHoldsBlocksNothing)
     reconcilePrintJournal(till.env.db(), 3);
     ASSERT_EQ(PrintJournal(till.env.db()).entry(entry)->state, JournalState::InDoubt);
 
+    EXPECT_EQ(unexpectedNumberWarning(till.env.db(), entry, "1"), "") << "refused outright, not asked about first";
     try {
         markInDoubtPrinted(till.env.db(), entry, "1");
         ADD_FAILURE() << "a number another transaction holds was taken";
