@@ -373,7 +373,12 @@ QString journalPendingSummary(const Database& db)
         parts << QString("%1 documento(s) EN DUDA esperan una decision en \"Documentos en duda\": %2")
                      .arg(doubts.size())
                      .arg(doubts.join("; "));
-    const int owed = static_cast<int>(journal.entries({JournalState::Stored}).size());
+    QVector<JournalEntry> stored = journal.entries({JournalState::Stored});
+    if (!stored.isEmpty()) {  // what another running program is finishing is not owed here
+        const QSet<qlonglong> held = capturesHeldElsewhere(db);
+        stored.removeIf([&held](const JournalEntry& e) { return held.contains(e.idMovimiento); });
+    }
+    const int owed = static_cast<int>(stored.size());
     if (owed > 0)
         parts << QString("%1 documento(s) impreso(s) cuyo origen aun no recibe el numero (se reintenta)").arg(owed);
     return parts.join(". ");
