@@ -223,18 +223,27 @@ JournalState finishPrinted(const Database& db, const JournalEntry& entry)
     return JournalState::Done;
 }
 
+namespace {
+// A document another program of this desk is printing or finishing right now (the window
+// beside the print service) is that program's: it is left out. The monitoring tables are
+// asked only when there is something to leave out.
+QVector<JournalEntry> notHeldElsewhere(const Database& db, QVector<JournalEntry> entries)
+{
+    if (entries.isEmpty())
+        return entries;
+    const QSet<qlonglong> held = capturesHeldElsewhere(db);
+    entries.removeIf([&held](const JournalEntry& e) { return held.contains(e.idMovimiento); });
+    return entries;
+}
+}
+
 ReconcileOutcome reconcilePrintJournal(const Database& db, int idImpresora)
 {
     ReconcileOutcome out;
     PrintJournal journal(db);
-    const QVector<JournalEntry> open = journal.unfinished();
-    // A document another program of this desk is printing right now (the window beside the
-    // print service) is that program's to finish.
-    const QSet<qlonglong> held = open.isEmpty() ? QSet<qlonglong>() : capturesHeldElsewhere(db);
+    const QVector<JournalEntry> open = notHeldElsewhere(db, journal.unfinished());
     std::optional<CounterReading> reading;
     for (JournalEntry e : open) {
-        if (held.contains(e.idMovimiento))
-            continue;
         if (e.state == JournalState::Sending) {
             if (!reading)
                 reading = readPrinterCounters(idImpresora);
@@ -373,12 +382,7 @@ QString journalPendingSummary(const Database& db)
         parts << QString("%1 documento(s) EN DUDA esperan una decision en \"Documentos en duda\": %2")
                      .arg(doubts.size())
                      .arg(doubts.join("; "));
-    QVector<JournalEntry> stored = journal.entries({JournalState::Stored});
-    if (!stored.isEmpty()) {  // what another running program is finishing is not owed here
-        const QSet<qlonglong> held = capturesHeldElsewhere(db);
-        stored.removeIf([&held](const JournalEntry& e) { return held.contains(e.idMovimiento); });
-    }
-    const int owed = static_cast<int>(stored.size());
+    const int owed = static_cast<int>(notHeldElsewhere(db, journal.entries({JournalState::Stored})).size());
     if (owed > 0)
         parts << QString("%1 documento(s) impreso(s) cuyo origen aun no recibe el numero (se reintenta)").arg(owed);
     return parts.join(". ");
